@@ -1,0 +1,237 @@
+// Tests of the game's face: which face is chosen, that every game character is inked, and where text lands.
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/surface.h"
+
+namespace {
+
+// Every text the game draws, plus the letters of the credit line.
+constexpr const char* kGameTexts[] = {
+    "ロクマス", "HI-SCORE", "HITASURA:", "PUZZLE:", "ひたすらモード", "ぱずるモード", "ゲームをやめる",
+    "SCORE", "PANEL", "LEVEL", "TIME", "GAME OVER", "0123456789", "×", "-_",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"};
+
+// The game's base sizes, each scaled by 4/3 as the game does.
+constexpr float kScale = 1.3333334f;
+constexpr float kGameSizes[] = {16 * kScale, 28 * kScale, 32 * kScale, 64 * kScale};
+
+std::string AllGameChars() {
+  std::string all;
+  for (const char* text : kGameTexts) all += text;
+  return all;
+}
+
+bool HasInk(const Glyph& g) {
+  return std::any_of(g.coverage.begin(), g.coverage.end(), [](std::uint8_t c) { return c > 0; });
+}
+
+// The smallest rectangle holding every pixel that differs between the two.
+Rect ChangedBox(const Surface& before, const Surface& after) {
+  Rect box{after.Width(), after.Height(), 0, 0};
+  for (int y = 0; y < after.Height(); ++y) {
+    for (int x = 0; x < after.Width(); ++x) {
+      if (before.Pixel(x, y) == after.Pixel(x, y)) continue;
+      box = Rect{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+    }
+  }
+  return box;
+}
+
+class TextTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font_ = Font::Open(kGameFamilies, AllGameChars(), error).release();
+    ASSERT_NE(font_, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(font_, nullptr); }
+
+  Font& font() { return *font_; }
+  // A surface filled with `background`, drawing in the game's face.
+  Surface Canvas(Color background) {
+    Surface pic(240, 160);
+    pic.FillBox(0, 0, pic.Width() - 1, pic.Height() - 1, background);
+    pic.SetFont(font_);
+    return pic;
+  }
+
+  static Font* font_;
+};
+Font* TextTest::font_ = nullptr;
+
+TEST_F(TextTest, OpensOneOfTheGameFamiliesFromAFile) {
+  EXPECT_NE(std::find(kGameFamilies.begin(), kGameFamilies.end(), font().Family()), kGameFamilies.end())
+      << font().Family();
+  EXPECT_FALSE(font().File().empty());
+}
+
+TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> families;
+    std::string required;
+  };
+  const Case cases[] = {
+      {"unknown family", {"No Such Face"}, "ロ"},
+      {"character no face has", kGameFamilies, "ロ\U0010FFFD"},
+      {"no family at all", {}, "ロ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(Font::Open(c.families, c.required, error), nullptr);
+    EXPECT_NE(error.find("fonts-ipafont-gothic"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line for the player";
+  }
+}
+
+TEST_F(TextTest, EveryGameCharacterIsInkedAtEveryGameSize) {
+  for (float points : kGameSizes) {
+    for (char32_t ch : DecodeUtf8(AllGameChars())) {
+      if (ch == U' ') continue;
+      EXPECT_TRUE(HasInk(font().GlyphOf(ch, points)))
+          << "U+" << std::hex << static_cast<unsigned>(ch) << " at " << points << " pt";
+    }
+    EXPECT_FALSE(HasInk(font().GlyphOf(U' ', points))) << points << " pt";
+    EXPECT_GT(font().GlyphOf(U' ', points).advance, 0) << points << " pt";
+  }
+}
+
+TEST_F(TextTest, MissingCharacterLeavesNoInkAndAdvancesHalfAnEm) {
+  const float points = 32 * kScale;
+  const Glyph& missing = font().GlyphOf(U'\U0010FFFD', points);
+  EXPECT_FALSE(HasInk(missing));
+  EXPECT_NEAR(missing.advance, font().GlyphOf(U'ロ', points).advance / 2, 1);
+}
+
+// Each text's top-left is the top-left of its character cell, whatever was
+// drawn before it at another size.
+TEST_F(TextTest, PrintAtPutsTheCellTopLeftAtThePoint) {
+  struct Case {
+    int x, y;
+    float points;
+  };
+  const Case cases[] = {{20, 30, 16 * kScale}, {120, 8, 32 * kScale}, {0, 0, 28 * kScale}, {60, 70, 9.0f}};
+  Surface pic = Canvas(0);
+  pic.TextColor = 0xFFFFFF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << " pt at " << c.x << "," << c.y);
+    const Surface before = pic;
+    pic.FontSize = c.points;
+    PrintAt(pic, c.x, c.y, "H");
+    const LineMetrics line = font().Metrics(c.points);
+    const Rect ink = ChangedBox(before, pic);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.y0, c.y);
+    EXPECT_GE(ink.x0, c.x - 1);
+    EXPECT_LE(ink.y1, c.y + line.height);
+    EXPECT_LE(ink.x1, c.x + font().GlyphOf(U'H', c.points).advance + 1);
+    EXPECT_EQ(pic.CurrentX, 0);
+    EXPECT_EQ(pic.CurrentY, c.y + line.height);
+  }
+}
+
+TEST_F(TextTest, FullWidthIsTwiceHalfWidthAndTextsAreFixedPitch) {
+  for (float points : kGameSizes) {
+    SCOPED_TRACE(testing::Message() << points << " pt");
+    const int half = font().GlyphOf(U'H', points).advance;
+    for (char32_t ch : DecodeUtf8(AllGameChars())) {
+      const int advance = font().GlyphOf(ch, points).advance;
+      if (ch < 0x80) {
+        EXPECT_EQ(advance, half) << static_cast<char>(ch);
+      } else if (ch != U'×') {  // the multiplication sign's width depends on the face
+        EXPECT_NEAR(advance, 2 * half, 1) << "U+" << std::hex << static_cast<unsigned>(ch);
+      }
+    }
+  }
+  // Ten characters end nine advances to the right of where one ends.
+  const float points = 16 * kScale;
+  Surface one = Canvas(0), ten = Canvas(0);
+  one.FontSize = ten.FontSize = points;
+  one.TextColor = ten.TextColor = 0xFFFFFF;
+  PrintAt(one, 4, 4, "0");
+  PrintAt(ten, 4, 4, "0000000000");
+  EXPECT_EQ(ChangedBox(Canvas(0), ten).x1 - ChangedBox(Canvas(0), one).x1, 9 * font().GlyphOf(U'0', points).advance);
+}
+
+// 16 × 4/3 pt is 28.44 px: rounding it to 21 pt (28 px) would lose the
+// taller cell and the wider glyphs.
+TEST_F(TextTest, FractionalSizeIsNotRoundedToWholePoints) {
+  const float fractional = 16 * kScale;
+  EXPECT_GT(font().Metrics(fractional).height, font().Metrics(21.0f).height);
+  EXPECT_GT(font().GlyphOf(U'ロ', fractional).width, font().GlyphOf(U'ロ', 21.0f).width);
+}
+
+TEST_F(TextTest, KeptGlyphStaysPutAsTheCacheGrowsAndEachSizeHasItsOwn) {
+  const float small = 16 * kScale, large = 64 * kScale;
+  const Glyph* first = &font().GlyphOf(U'ス', small);
+  const int width = first->width;
+  for (char32_t ch = U'\u4E00'; ch < U'\u4E00' + 600; ++ch) font().GlyphOf(ch, small);
+  EXPECT_EQ(&font().GlyphOf(U'ス', small), first);
+  EXPECT_EQ(first->width, width);
+  const Glyph& other = font().GlyphOf(U'ス', large);
+  EXPECT_NE(&other, first);
+  EXPECT_GT(other.width, first->width);
+}
+
+TEST(DecodeUtf8, DecodesAndReplacesEachBadByte) {
+  const std::string buffer = "\xE3\x83\x8D";  // ネ, cut short below
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"ascii", "HI-SCORE", U"HI-SCORE"},
+      {"katakana", "ロ", U"ロ"},
+      {"two-byte sign", "×2", U"×2"},
+      {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"truncated at the end", std::string_view(buffer).substr(0, 2), U"\uFFFD\uFFFD"},
+      {"stray continuation", "\x83Z", U"\uFFFDZ"},
+      {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+      {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"empty", "", U""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.name;
+}
+
+// Text over a filled background changes only pixels under coverage, so the
+// background shows through between the strokes.
+TEST_F(TextTest, TextLeavesTheBackgroundBetweenStrokes) {
+  const Color background = 0x0000FF;
+  const float points = 28 * kScale;
+  Surface pic = Canvas(background);
+  pic.FontSize = points;
+  pic.TextColor = 0xFFFFFF;
+  const int x = 30, y = 20;
+  PrintAt(pic, x, y, "ロ");
+  const Glyph& g = font().GlyphOf(U'ロ', points);
+  const int left = x + g.left, top = y + font().Metrics(points).ascent - g.top;
+  int partial = 0;
+  for (int py = 0; py < pic.Height(); ++py) {
+    for (int px = 0; px < pic.Width(); ++px) {
+      const bool inside = px >= left && px < left + g.width && py >= top && py < top + g.height;
+      const int coverage = inside ? g.coverage[static_cast<std::size_t>((py - top) * g.width + (px - left))] : 0;
+      const Color pixel = pic.Pixel(px, py);
+      if (coverage == 0) {
+        ASSERT_EQ(pixel, background) << px << "," << py;
+      } else {
+        ASSERT_NE(pixel, background) << px << "," << py;
+      }
+      if (coverage > 0 && coverage < 255) ++partial;
+    }
+  }
+  EXPECT_GT(partial, 0) << "edges are blended, not painted";
+  EXPECT_EQ(pic.Pixel(left + g.width / 2, top + g.height / 2), background) << "the hole of ロ";
+}
+
+}  // namespace
