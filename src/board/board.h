@@ -1,0 +1,114 @@
+// One game: the 36 panels, the numbers to come, score, time, level, the best
+// scores of both modes, and the state machine that turns each frame into one
+// step of play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "board/panel.h"
+#include "platform/surface.h"
+
+class Random;
+
+// The background of every screen.
+inline constexpr Color kBackground = Bgr(0x9FFF5F);
+
+namespace BoardState {
+inline constexpr std::int16_t Opening = 0;    // rows fill in from the top
+inline constexpr std::int16_t Waiting = 1;    // the time runs; a click is placed
+inline constexpr std::int16_t Placing = 2;    // waits for the appear flash, then judges
+inline constexpr std::int16_t Vanishing = 3;  // only vanishing panels move
+inline constexpr std::int16_t Adding = 4;     // waits for the count-up flash, then judges
+inline constexpr std::int16_t Over = 6;       // the game-over wipe; then a click dismisses
+}  // namespace BoardState
+
+namespace GameMode {
+inline constexpr std::int16_t Endless = 0;  // "HITASURA"
+inline constexpr std::int16_t Puzzle = 1;   // "PUZZLE"
+}  // namespace GameMode
+
+inline constexpr int kBoardCells = 6;
+inline constexpr int kBoardLeft = 16;    // pixel x of column 0
+inline constexpr int kBoardTop = 16;     // pixel y of row 0
+inline constexpr int kBoardRight = 400;  // first pixel x right of the board
+inline constexpr int kBoardBottom = 400;
+
+class CBoard {
+ public:
+  // Draws on `game` with faces from `sheet`, texts at base size × `font_scale`
+  // points, and takes its numbers from `random`. Called once, at start-up.
+  CBoard(Surface& game, const Surface& sheet, float font_scale, Random& random);
+
+  // Called every frame after Paint: false once the player has dismissed the
+  // ended game.
+  bool CheckGame() const { return Playing; }
+  // Called by the title screen every title frame: the best score of mode
+  // `md`, right-aligned in 8 characters.
+  std::string HiScoreString(std::int16_t md) const;
+  // Called between frames for a press during a game: records a click on a
+  // target, or dismisses an ended game; the next Update acts on it.
+  void MouseDown(std::int16_t x, std::int16_t y);
+  // Called every frame after Update: draws what changed.
+  void Paint();
+  // Called between frames when the player picks a mode on the title screen.
+  void Start(std::int16_t md);
+  // Called every frame of a game: advances the panels, then the board.
+  void Update();
+
+ private:
+  // Merge rules.
+  std::int16_t AddAround();
+  void Judge();
+  void CreditMerge();
+  // Queries and steps of the state machine.
+  std::int16_t FindColor(std::int16_t col) const;
+  bool FindState(std::int16_t st) const;
+  std::int16_t MarkTargets();
+  void GameOver();
+  void UpdatePanels(std::int16_t board_state);
+  void StepOpening();
+  void StepWaiting();
+  void PlaceClick();
+  // Puzzle mode.
+  void PlaceBlocks();
+  void ClearStageIfDone();
+  // Display.
+  void PaintHeadings();
+  void PaintPanels();
+  void PaintPreviews();
+  void PaintValues();
+  std::string ScoreString() const;
+
+  CPanel& PanelAt(int col, int row) { return Panels[col][row]; }
+
+  std::array<std::array<CPanel, kBoardCells>, kBoardCells> Panels{};  // [column][row]
+  std::int32_t Score = 0;
+  std::array<std::int32_t, 2> HiScore{};
+  std::int16_t Chain = 0;
+  std::int16_t Time = 0;
+  std::int16_t Level = 0;
+  std::int16_t Mode = 0;
+  std::int16_t State = BoardState::Opening;
+  std::int16_t Remain = 0;
+  std::int16_t AddCount = 0;
+  std::int16_t MergeCount = 0;
+  std::int16_t MergedTotal = 0;
+  std::int16_t Current = 0;
+  std::array<std::int16_t, 2> NextNum{};
+  std::int16_t CurCol = 0;
+  std::int16_t CurRow = 0;
+  bool Clicked = false;
+  bool Playing = false;
+  std::int16_t ClickCol = 0;
+  std::int16_t ClickRow = 0;
+
+  Surface& game_;
+  const Surface& sheet_;
+  float font_scale_;
+  Random& random_;
+
+  // Tests and tools set up scenes of play and read the board through this.
+  friend struct BoardAccess;
+};

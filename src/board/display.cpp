@@ -1,0 +1,94 @@
+// The game screen: the panels that changed, the previews, score, level, time.
+#include "board/board.h"
+
+#include <array>
+
+#include "board/number_text.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+
+namespace {
+constexpr Color kBlue = Bgr(0xFF0000);
+constexpr Color kRed = Bgr(0x0000FF);
+constexpr Color kYellow = Bgr(0x00FFFF);
+
+// Which panel states each board state lets paint: bit s stands for panel
+// state s.
+constexpr unsigned Bit(std::int16_t panel_state) { return 1u << panel_state; }
+constexpr unsigned kAllPanels = 0x1Fu;
+constexpr std::array<unsigned, 7> kPaintedPanels = {
+    Bit(PanelState::Appear),                      // Opening
+    kAllPanels,                                   // Waiting
+    Bit(PanelState::Still) | Bit(PanelState::Appear),  // Placing
+    Bit(PanelState::Vanish),                      // Vanishing
+    Bit(PanelState::Change),                      // Adding
+    0,                                            // (no state 5)
+    kAllPanels,                                   // Over
+};
+
+unsigned PaintedPanels(std::int16_t board_state) {
+  if (board_state < 0 || board_state >= static_cast<std::int16_t>(kPaintedPanels.size())) return 0;
+  return kPaintedPanels[static_cast<std::size_t>(board_state)];
+}
+}  // namespace
+
+std::string CBoard::HiScoreString(std::int16_t md) const {
+  return RightAligned(HiScore[static_cast<std::size_t>(md)], 8);
+}
+
+std::string CBoard::ScoreString() const {
+  if (Mode == GameMode::Endless && State == BoardState::Vanishing) {
+    // The two factors of the points this merge step has just earned.
+    const std::int64_t chain = Chain;
+    return LastChars(std::string(8, ' ') + NumberText(MergeCount * 10) + " \u00D7" + NumberText(chain * chain), 12);
+  }
+  return "SCORE" + RightAligned(Score, 8);
+}
+
+void CBoard::Paint() {
+  if (State == BoardState::Opening && Remain == 5) PaintHeadings();
+  PaintPanels();
+  game_.FontSize = 32 * font_scale_;
+  game_.TextColor = kYellow;
+  if (State == BoardState::Over) PrintAt(game_, 75, 144, "GAME OVER");
+  game_.TextColor = kBlue;
+  PaintPreviews();
+  PaintValues();
+}
+
+void CBoard::PaintHeadings() {
+  game_.FillBox(0, 0, 639, 479, kBackground);
+  game_.FontSize = 28 * font_scale_;
+  game_.TextColor = kBlue;
+  if (Mode == GameMode::Endless) PrintAt(game_, 432, 16, "HITASURA");
+  if (Mode == GameMode::Puzzle) PrintAt(game_, 432, 16, "PUZZLE");
+  game_.TextColor = kRed;
+  PrintAt(game_, 432, 80, "PANEL");
+  PrintAt(game_, 432, 208, "LEVEL");
+  PrintAt(game_, 432, 336, "TIME");
+}
+
+void CBoard::PaintPanels() {
+  const unsigned painted = PaintedPanels(State);
+  for (const auto& column : Panels) {
+    for (const CPanel& panel : column) {
+      if (painted & Bit(panel.GetState())) panel.Paint(game_, sheet_);
+    }
+  }
+}
+
+void CBoard::PaintPreviews() {
+  BitBlt(game_, 424, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * Current, 0);
+  for (int i = 0; i < 2; ++i) {
+    BitBlt(game_, 496 + 72 * i, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * NextNum[static_cast<std::size_t>(i)], 0);
+  }
+}
+
+void CBoard::PaintValues() {
+  game_.FillBox(16, 416, 400, 480, kBackground);
+  PrintAt(game_, 16, 416, ScoreString());
+  game_.FillBox(432, 272, 624, 336, kBackground);
+  PrintAt(game_, 432, 272, RightAligned(Level, 6));
+  game_.FillBox(432, 400, 624, 464, kBackground);
+  PrintAt(game_, 432, 400, RightAligned(ShownTime(Time), 6));
+}

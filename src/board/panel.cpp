@@ -1,0 +1,110 @@
+// One cell of the board: its state countdowns and how it draws itself.
+#include "board/panel.h"
+
+#include <array>
+#include <cassert>
+
+#include "platform/surface.h"
+
+namespace {
+// Frames each state's effect lasts, indexed by state.
+constexpr std::array<std::int16_t, 5> kCountdownOnEntry = {
+    1,  // Still: drawn for two more frames, then clean
+    0,  // Target: stays until the board changes it
+    1,  // Appear: one frame of white flash
+    4,  // Vanish: four frames of wipe, then empty
+    1,  // Change: one frame of white flash
+};
+
+constexpr Color kTargetMark = Bgr(0x00FFFF);
+constexpr Color kFlash = Bgr(0xFFFFFF);
+}  // namespace
+
+void CPanel::ChangeState(std::int16_t st) {
+  if (st < 0 || st >= static_cast<std::int16_t>(kCountdownOnEntry.size())) return;
+  Countdown = kCountdownOnEntry[static_cast<std::size_t>(st)];
+  State = st;
+  Dirty = 1;
+}
+
+void CPanel::Add(std::int16_t num) {
+  // Widened, so that a black panel counted up by a long chain cannot wrap.
+  const int sum = Number + num;
+  if (Color == PanelColor::White) {
+    Number = static_cast<std::int16_t>((sum - 1) % 5 + 1);
+  } else if (Color == PanelColor::Black && sum > 5) {
+    Number = 0;  // broken: an empty white cell
+    Color = PanelColor::White;
+  }
+  ChangeState(PanelState::Change);
+}
+
+void CPanel::Init() {
+  Color = PanelColor::White;
+  Number = 0;
+  State = PanelState::Still;
+  Countdown = 0;
+  Dirty = 0;
+}
+
+void CPanel::Move(std::int16_t mx, std::int16_t my) {
+  X = mx;
+  Y = my;
+}
+
+void CPanel::Place(std::int16_t col, std::int16_t num) {
+  assert(col >= PanelColor::White && col <= PanelColor::Black && num >= 0 && num <= 5);
+  Color = col;
+  Number = num;
+  ChangeState(PanelState::Appear);
+}
+
+void CPanel::Remove() { ChangeState(PanelState::Vanish); }
+
+void CPanel::Update() {
+  if (Countdown > 0) {
+    --Countdown;
+    if (Countdown == 0 && State == PanelState::Vanish) {
+      // The wipe has covered the cell: it is empty now, and rests next frame.
+      Number = 0;
+      Color = PanelColor::White;
+    }
+    return;
+  }
+  if (State == PanelState::Target) return;
+  if (State == PanelState::Still) {
+    Dirty = 0;
+  } else {
+    ChangeState(PanelState::Still);
+  }
+}
+
+void CPanel::PaintFace(Surface& game, const Surface& sheet) const {
+  assert(Number >= 0 && Number <= 5 && Color >= 0 && Color <= 1);
+  BitBlt(game, X, Y, kPanelSize, kPanelSize, sheet, kPanelSize * Number, kPanelSize * Color);
+}
+
+void CPanel::Paint(Surface& game, const Surface& sheet) const {
+  if (!Dirty) return;
+  switch (State) {
+    case PanelState::Target:
+      PaintFace(game, sheet);
+      game.Box(X + 16, Y + 16, X + 47, Y + 47, kTargetMark);
+      break;
+    case PanelState::Still:
+      PaintFace(game, sheet);
+      break;
+    case PanelState::Vanish:
+      // The empty face's left part spreads from the middle outwards.
+      PaintFace(game, sheet);
+      BitBlt(game, X + 8 * Countdown, Y, kPanelSize - 16 * Countdown, kPanelSize, sheet, 0, 0);
+      break;
+    default:
+      if (Countdown == 0) {
+        PaintFace(game, sheet);
+      } else {
+        game.FillBox(X, Y, X + kPanelSize - 1, Y + kPanelSize - 1, kFlash);
+      }
+      break;
+  }
+}

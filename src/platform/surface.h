@@ -1,0 +1,86 @@
+// A kept image in memory with the drawing state the game draws with.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Font;
+
+// A pixel as 0x00RRGGBB.
+using Color = std::uint32_t;
+
+// The game writes its colours as &HBBGGRR (blue in the high byte); this turns
+// one into a pixel.
+constexpr Color Bgr(std::uint32_t bbggrr) {
+  return ((bbggrr & 0xFFu) << 16) | (bbggrr & 0xFF00u) | ((bbggrr >> 16) & 0xFFu);
+}
+
+enum class FillStyle { Transparent, Solid };
+
+// The rectangle [x0, x1) × [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  bool operator==(const Rect&) const = default;
+};
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height);
+
+  // Gives the surface a new size; the new image is black.
+  void Resize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  Color Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+  const Color* Row(int y) const { return &pixels_[Index(0, y)]; }
+  Color* MutableRow(int y) { return &pixels_[Index(0, y)]; }
+
+  // Drawing state, read by the operations below.
+  Color FillColor = 0;
+  FillStyle Fill = FillStyle::Transparent;
+  int CurrentX = 0;
+  int CurrentY = 0;
+  float FontSize = 9.0f;  // points; a point is 96/72 pixels
+  Color TextColor = 0;
+  void SetFont(Font* font) { font_ = font; }
+
+  // A box filled in `color`, both corners included.
+  void FillBox(int x1, int y1, int x2, int y2, Color color);
+  // A one-pixel border in `border`, both corners included; its inside is
+  // filled with FillColor only when Fill is Solid.
+  void Box(int x1, int y1, int x2, int y2, Color border);
+  // A disc of radius `r` about (cx, cy) in FillColor with a one-pixel outline
+  // in `outline`.
+  void Circle(int cx, int cy, int r, Color outline);
+  // Draws UTF-8 text with the top-left of its first character cell at
+  // (CurrentX, CurrentY), in FontSize and TextColor, leaving the background
+  // between the strokes alone; then moves to the start of the next line.
+  void Print(std::string_view text);
+
+  // The surface's own drawing operations mark it for repaint; a block copy
+  // into it does not. The desktop takes the mark after every handler.
+  bool MarkedForRepaint() const { return marked_; }
+  bool TakeRepaintMark();
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
+  Rect Clip(int x1, int y1, int x2, int y2) const;
+  void Paint(const Rect& r, Color color);
+  void BlendPixel(int x, int y, Color color, unsigned coverage);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Color> pixels_;
+  Font* font_ = nullptr;
+  bool marked_ = false;
+};
+
+// Source copy of the w × h block at (sx, sy) of `src` to (x, y) of `dst`,
+// clipped to both surfaces. It leaves `dst`'s repaint mark alone.
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy);

@@ -1,0 +1,69 @@
+// The game's fixed-pitch Japanese face: found through fontconfig, rendered by
+// FreeType at fractional point sizes, with every rendered glyph kept.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Surface;
+
+// One rendered character: coverage 0..255, `width` × `height`, placed with its
+// top-left `left` pixels right of the pen and `top` pixels above the baseline.
+struct Glyph {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// A line of text at one size: the baseline lies `ascent` pixels below the top
+// of the character cell, and the next line `height` pixels below this one.
+struct LineMetrics {
+  int ascent = 0;
+  int height = 0;
+};
+
+// The families asked for, in order: the face the game was drawn with, then
+// fixed-pitch Japanese gothics that stand in for it.
+extern const std::vector<std::string> kGameFamilies;
+
+class Font {
+ public:
+  // Finds the first of `families` that fontconfig has and that holds every
+  // character of `required` (UTF-8). Returns null and sets `error` to a line
+  // for the player when none does.
+  static std::unique_ptr<Font> Open(const std::vector<std::string>& families, std::string_view required,
+                                    std::string& error);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& Family() const { return family_; }
+  const std::string& File() const { return file_; }
+
+  // Called for every character drawn: the first call per size and character
+  // renders it, later calls return the kept glyph.
+  const Glyph& GlyphOf(char32_t ch, float points);
+  LineMetrics Metrics(float points);
+
+ private:
+  struct Impl;
+  Font(std::unique_ptr<Impl> impl, std::string family, std::string file);
+  std::unique_ptr<Impl> impl_;
+  std::string family_;
+  std::string file_;
+};
+
+// Code points of a UTF-8 text; a malformed byte stands for U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+// Draws `text` on `pic` with its top-left at (x, y) in the surface's current
+// font size and text colour, without filling the background; afterwards the
+// text position is at the start of the next line. Every text of the game is
+// drawn through here.
+void PrintAt(Surface& pic, int x, int y, std::string_view text);

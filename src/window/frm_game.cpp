@@ -1,0 +1,69 @@
+// The game window: start-up, the frame tick and mouse routing.
+#include "window/frm_game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/random.h"
+#include "platform/text.h"
+#include "platform/window_host.h"
+
+namespace {
+// A pointer coordinate as a 16-bit whole number; the desktop keeps them in
+// range, and this holds them there should one arrive outside.
+std::int16_t ToInt16(double v) {
+  constexpr double lo = std::numeric_limits<std::int16_t>::min();
+  constexpr double hi = std::numeric_limits<std::int16_t>::max();
+  if (!(v >= lo)) return std::numeric_limits<std::int16_t>::min();  // also NaN
+  return static_cast<std::int16_t>(std::min(v, hi));
+}
+}  // namespace
+
+float FontScaleFor(int twips_per_pixel) { return 20.0f / static_cast<float>(twips_per_pixel); }
+
+FrmGame::FrmGame(WindowHost& host, Random& random, Font& font) : host_(host), random_(random), font_(font) {}
+
+FrmGame::~FrmGame() = default;
+
+void FrmGame::Load() {
+  const int tx = host_.TwipsPerPixelX();
+  FontScale = FontScaleFor(tx);
+  random_.SeedFromClock();
+  host_.SetClientSize(kGameWidth, kGameHeight);
+  host_.CentreOnScreen();
+  PicGame.Resize(kGameWidth, kGameHeight);
+  PicGame.SetFont(&font_);
+  // What shows between the window's first display and the first title frame.
+  PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kBackground);
+  PicPanels.Resize(kSheetWidth, kSheetHeight);
+  PicPanels.Fill = FillStyle::Solid;
+  MakePanels();
+  board_ = std::make_unique<CBoard>(PicGame, PicPanels, FontScale, random_);
+}
+
+void FrmGame::Timer() {
+  if (InGame == 0) {
+    PaintTitle();
+    return;
+  }
+  board_->Update();
+  board_->Paint();
+  if (!board_->CheckGame()) InGame = 0;
+  // The board draws its panels by block copies, which do not bring the
+  // surface to the screen by themselves.
+  host_.Refresh(PicGame);
+}
+
+void FrmGame::MouseMove(int, int, float x, float y) {
+  MouseX = ToInt16(std::nearbyint(x));
+  MouseY = ToInt16(std::nearbyint(y));
+}
+
+void FrmGame::MouseDown(int, int, float x, float y) {
+  if (InGame != 0) {
+    board_->MouseDown(ToInt16(std::floor(x)), ToInt16(std::floor(y)));
+  } else {
+    PressOnTitle();
+  }
+}

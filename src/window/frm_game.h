@@ -1,0 +1,68 @@
+// The game window: start-up, the frame tick, mouse routing, the panel sheet
+// and the title screen with its menu.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/board.h"
+#include "platform/surface.h"
+
+class Font;
+class Random;
+class WindowHost;
+
+inline constexpr int kGameWidth = 640;
+inline constexpr int kGameHeight = 480;
+inline constexpr int kSheetWidth = 384;
+inline constexpr int kSheetHeight = 128;
+
+// Every character the game draws, for choosing a face that has them all.
+extern const char kDrawnCharacters[];
+// The line at the foot of the title screen.
+extern const char kCreditLine[];
+
+// 20 ÷ twips per pixel, divided in single precision: the factor every text's
+// base size is multiplied by.
+float FontScaleFor(int twips_per_pixel);
+
+class FrmGame {
+ public:
+  FrmGame(WindowHost& host, Random& random, Font& font);
+  ~FrmGame();
+
+  // Called once, when the window is created and before it is shown.
+  void Load();
+  // Called every 60 ms: a title frame or a game frame.
+  void Timer();
+  // Called when the pointer moves over the game surface (or anywhere while a
+  // button pressed on it is held).
+  void MouseMove(int button, int shift, float x, float y);
+  // Called when any button is pressed on the game surface.
+  void MouseDown(int button, int shift, float x, float y);
+
+  CBoard& Board() { return *board_; }
+
+  Surface PicGame;    // shown over the whole client area
+  Surface PicPanels;  // hidden: the sheet of panel faces
+  float FontScale = 0.0f;
+  std::int16_t InGame = 0;  // 0 title screen, 1 game
+  std::int16_t Hover = 0;   // menu item under the pointer, as of the last title frame
+  std::int16_t MouseX = 0;
+  std::int16_t MouseY = 0;
+
+ private:
+  void MakePanels();
+  void PaintTitle();
+  void PressOnTitle();
+
+  WindowHost& host_;
+  Random& random_;
+  Font& font_;
+  std::unique_ptr<CBoard> board_;
+};
+
+// The window's icon: the white face of number 1 in small, 32 × 32 pixels as
+// 0xAARRGGBB, its margin transparent. `size` draws the same picture larger.
+std::vector<std::uint32_t> MakeIcon(int size = 32);

@@ -1,0 +1,209 @@
+// The board's state machine as scenes of play: the opening, a move, presses,
+// running out of time, the game-over wipe and the best scores.
+#include <gtest/gtest.h>
+
+#include "support/scene.h"
+
+namespace {
+namespace B = BoardState;
+namespace P = PanelState;
+
+struct BoardTest : ::testing::Test {
+  Scene s;
+  // Numbers floor(5u) + 1 for each u: 1, 2, 3, 4, 5.
+  static constexpr float kOne = 0.0f, kTwo = 0.2f, kThree = 0.4f, kFour = 0.6f, kFive = 0.8f;
+};
+
+TEST_F(BoardTest, OpeningFillsARowEveryOtherFrameThenMarksNineTargets) {
+  s.StartGame(GameMode::Endless);
+  for (int frame = 1; frame <= 13; ++frame) {
+    s.Tick();
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame <= 11 && frame % 2 == 1) {
+      const int row = frame / 2;
+      for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(s.board.Panel(c, row).GetState(), P::Appear);
+        EXPECT_EQ(s.board.Panel(c, row).GetCountdown(), 1) << "placed in this very frame";
+      }
+    }
+    if (frame < 13) {
+      EXPECT_EQ(s.board.State(), B::Opening);
+    }
+    EXPECT_EQ(s.board.Time(), 1000);
+  }
+  EXPECT_EQ(s.board.State(), B::Waiting);
+  EXPECT_EQ(s.board.CurCol(), 2);
+  EXPECT_EQ(s.board.CurRow(), 2);
+  for (int c = 0; c < 6; ++c) {
+    for (int r = 0; r < 6; ++r) {
+      const bool inner = c >= 1 && c <= 3 && r >= 1 && r <= 3;
+      EXPECT_EQ(s.board.Panel(c, r).GetState() == P::Target, inner) << c << "," << r;
+    }
+  }
+  s.Tick();
+  EXPECT_EQ(s.board.Time(), 999) << "frame 14 is the first in which the time falls";
+}
+
+TEST_F(BoardTest, AMovePlacesTheCurrentNumberAndShiftsTheQueue) {
+  s.random.Append({kOne, kTwo, kThree, kFour});
+  s.StartAndOpen(GameMode::Endless);
+  ASSERT_EQ(s.board.Current(), 1);
+  const std::int16_t time = s.board.Time();
+
+  s.ClickCell(1, 1);
+  s.Tick();  // frame W
+  CPanel& placed = s.board.Panel(1, 1);
+  EXPECT_EQ(placed.GetState(), P::Appear);
+  EXPECT_EQ(placed.GetCountdown(), 1) << "shown as a white box";
+  EXPECT_EQ(placed.GetNumber(), 1);
+  EXPECT_EQ(s.board.Current(), 2);
+  EXPECT_EQ(s.board.NextNum(0), 3);
+  EXPECT_EQ(s.board.NextNum(1), 4);
+  EXPECT_EQ(s.CountPanels(P::Target), 0) << "the old targets lose their marks";
+  EXPECT_EQ(s.board.State(), B::Placing);
+  EXPECT_EQ(s.board.Time(), time - 1);
+
+  s.Tick();  // W + 1: the face
+  EXPECT_EQ(placed.GetCountdown(), 0);
+  EXPECT_EQ(s.board.State(), B::Placing);
+  s.Tick();  // W + 2: judged, nothing merges
+  EXPECT_EQ(s.board.State(), B::Waiting);
+  EXPECT_EQ(s.CountPanels(P::Target), 8) << "around the new cursor (1, 1)";
+  EXPECT_EQ(s.board.CurCol(), 1);
+  EXPECT_EQ(s.board.Time(), time - 1) << "the time stood still while placing";
+  s.Tick();  // W + 3
+  EXPECT_EQ(s.board.Time(), time - 2);
+}
+
+TEST_F(BoardTest, PressesHitTheCellUnderThemAndOnlyTargetsCount) {
+  struct Case {
+    int x, y;
+    bool taken;
+    int col, row;
+  } cases[] = {
+      {15, 100, false, 0, 0}, {400, 100, false, 0, 0}, {100, 15, false, 0, 0}, {100, 400, false, 0, 0},
+      {16, 399, true, 0, 5}, {399, 16, true, 5, 0},  {16, 16, true, 0, 0},    {399, 399, true, 5, 5},
+  };
+  s.StartAndOpen(GameMode::Endless);
+  for (const Case& c : cases) {
+    s.Layout({"......", "......", "......", "......", "......", "......"}, c.col, c.row);
+    s.board.Clicked() = false;
+    s.frm.MouseDown(1, 0, static_cast<float>(c.x), static_cast<float>(c.y));
+    EXPECT_EQ(s.board.Clicked(), c.taken) << c.x << "," << c.y;
+    if (c.taken) {
+      EXPECT_EQ(s.board.ClickCol(), c.col) << c.x << "," << c.y;
+      EXPECT_EQ(s.board.ClickRow(), c.row) << c.x << "," << c.y;
+    }
+  }
+}
+
+TEST_F(BoardTest, TheLastPressOnATargetBetweenTwoFramesWins) {
+  s.StartAndOpen(GameMode::Endless);
+  s.ClickCell(1, 1);
+  s.ClickCell(3, 2);
+  s.ClickCell(5, 5);  // not a target: changes nothing
+  s.Tick();
+  EXPECT_EQ(s.board.Panel(3, 2).GetState(), P::Appear);
+  EXPECT_EQ(s.board.Panel(1, 1).GetNumber(), 0);
+  EXPECT_EQ(s.board.Panel(5, 5).GetNumber(), 0);
+}
+
+TEST_F(BoardTest, PressesOutsideWaitingAreLost) {
+  s.StartGame(GameMode::Endless);
+  s.Tick();
+  s.ClickCell(2, 2);  // Opening
+  EXPECT_FALSE(s.board.Clicked());
+  s.StartAndOpen(GameMode::Endless);
+  s.ClickCell(2, 2);
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Placing);
+  s.ClickCell(2, 1);  // Placing
+  s.Tick();
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Waiting);
+  EXPECT_FALSE(s.board.Clicked());
+  s.Ticks(5);
+  EXPECT_EQ(s.board.Panel(2, 1).GetNumber(), 0) << "the press while placing was not kept";
+}
+
+TEST_F(BoardTest, RunningOutOfTimeEndsTheGameEvenWithAClickPending) {
+  s.StartAndOpen(GameMode::Endless);
+  s.Layout({"......", "..3...", "......", "......", "......", "......"}, 2, 2);
+  s.board.Time() = 1;
+  s.ClickCell(2, 2);
+  s.Tick();
+  EXPECT_EQ(s.board.State(), B::Over);
+  EXPECT_EQ(s.board.Time(), 0);
+  EXPECT_EQ(s.board.Panel(2, 2).GetNumber(), 0) << "the click is not placed";
+  EXPECT_EQ(s.board.Panel(2, 1).GetState(), P::Vanish) << "numbered panels wipe";
+  EXPECT_EQ(s.CountPanels(P::Target), 0) << "targets lose their marks";
+  EXPECT_EQ(s.board.Remain(), 1);
+  for (int frame = 1; frame <= 4; ++frame) {
+    s.Tick();
+    EXPECT_EQ(s.board.Remain(), 1) << "frame " << frame << " of the wipe";
+    s.ClickCell(0, 0);
+    EXPECT_TRUE(s.board.Playing()) << "a press during the wipe is ignored";
+  }
+  s.Tick();
+  EXPECT_EQ(s.board.Remain(), 0) << "five frames after the game over";
+  EXPECT_TRUE(s.frm.Board().CheckGame());
+  s.ClickCell(0, 0);
+  EXPECT_FALSE(s.frm.Board().CheckGame());
+}
+
+TEST_F(BoardTest, GameOverOnAnEmptyBoardEndsItsWipeInTheNextFrame) {
+  s.StartAndOpen(GameMode::Endless);
+  s.board.Time() = 1;
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Over);
+  s.Tick();
+  EXPECT_EQ(s.board.Remain(), 0);
+}
+
+TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
+  s.StartAndOpen(GameMode::Endless);
+  s.Layout({"......", "......", "......", "......", "......", "......"}, 4, 4);
+  s.board.Time() = 1;
+  s.ClickCell(5, 5);  // a target now, but not in the next game's opening
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Over);
+  s.Ticks(5);
+  s.ClickCell(0, 0);
+  s.Tick();
+  ASSERT_EQ(s.frm.InGame, 0);
+  s.StartAndOpen(GameMode::Endless);
+  s.Tick();
+  EXPECT_EQ(s.board.State(), B::Waiting);
+  EXPECT_EQ(s.board.Panel(5, 5).GetNumber(), 0);
+}
+
+TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {
+  s.StartAndOpen(GameMode::Puzzle);
+  s.board.HiScore(GameMode::Endless) = 70;
+  s.board.Score() = 120;
+  s.board.Time() = 1;
+  s.Tick();
+  EXPECT_EQ(s.board.HiScore(GameMode::Puzzle), 120);
+  EXPECT_EQ(s.board.HiScore(GameMode::Endless), 70);
+  s.StartAndOpen(GameMode::Puzzle);
+  EXPECT_EQ(s.board.HiScore(GameMode::Puzzle), 120);
+  s.board.Score() = 119;
+  s.board.Time() = 1;
+  s.Tick();
+  EXPECT_EQ(s.board.HiScore(GameMode::Puzzle), 120) << "a lower score leaves the best alone";
+}
+
+TEST_F(BoardTest, MarkTargetsCountsTheCellsAroundTheCursorOnTheBoard) {
+  s.StartAndOpen(GameMode::Endless);
+  struct Case {
+    int col, row, want;
+  } cases[] = {{0, 0, 4}, {5, 5, 4}, {0, 3, 6}, {2, 2, 9}};
+  for (const Case& c : cases) {
+    s.Layout({"......", "......", "......", "......", "......", "......"}, c.col, c.row);
+    EXPECT_EQ(s.CountPanels(P::Target), c.want) << c.col << "," << c.row;
+  }
+  s.Layout({"......", ".1....", "......", "......", "......", "......"}, 1, 1);
+  EXPECT_EQ(s.CountPanels(P::Target), 8) << "a filled cursor cell is no target";
+  EXPECT_EQ(s.board.MarkTargets(), 8) << "targets already marked count again";
+}
+}  // namespace

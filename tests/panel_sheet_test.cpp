@@ -1,0 +1,84 @@
+// The sheet of panel faces, looked at pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/pixels.h"
+#include "support/scene.h"
+
+namespace {
+constexpr Color kBlack = Bgr(0x000000), kWhite = Bgr(0xFFFFFF), kGreen = Bgr(0x008000), kGrey = Bgr(0x808080),
+                kRed = Bgr(0x0000FF);
+
+struct Pip {
+  int x, y;
+};
+struct Face {
+  int color, number;
+  Color face, border, pip;
+  std::vector<Pip> pips;
+};
+
+const std::vector<Face> kFaces = {
+    {0, 0, kGreen, kBlack, 0, {}},
+    {1, 0, kGreen, kBlack, 0, {}},
+    {0, 2, kWhite, kBlack, kBlack, {{20, 20}, {44, 44}}},
+    {1, 2, kBlack, kWhite, kGrey, {{20, 20}, {44, 44}}},
+    {0, 3, kWhite, kBlack, kBlack, {{15, 48}, {32, 32}, {49, 15}}},
+    {1, 3, kBlack, kWhite, kGrey, {{15, 48}, {32, 32}, {49, 15}}},
+    {0, 4, kWhite, kBlack, kBlack, {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
+    {1, 4, kBlack, kWhite, kGrey, {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
+    {0, 5, kWhite, kBlack, kBlack, {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
+    {1, 5, kBlack, kWhite, kGrey, {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
+};
+
+struct PanelSheetTest : ::testing::Test {
+  Scene s;
+  Color At(const Face& f, int x, int y) const { return s.frm.PicPanels.Pixel(64 * f.number + x, 64 * f.color + y); }
+};
+
+TEST_F(PanelSheetTest, EveryFaceHasItsColourBorderAndPips) {
+  for (const Face& f : kFaces) {
+    SCOPED_TRACE("colour " + std::to_string(f.color) + ", number " + std::to_string(f.number));
+    for (int i = 0; i < 64; ++i) {
+      for (Pip edge : {Pip{i, 0}, Pip{i, 63}, Pip{0, i}, Pip{63, i}}) ASSERT_EQ(At(f, edge.x, edge.y), f.border);
+    }
+    EXPECT_EQ(At(f, 1, 1), f.face);
+    EXPECT_EQ(At(f, 62, 62), f.face);
+    for (const Pip& p : f.pips) {
+      EXPECT_EQ(At(f, p.x, p.y), f.pip) << "centre " << p.x << "," << p.y;
+      EXPECT_EQ(At(f, p.x - 8, p.y), f.pip) << "left rim of " << p.x << "," << p.y;
+      EXPECT_EQ(At(f, p.x + 8, p.y), f.pip) << "right rim of " << p.x << "," << p.y;
+      EXPECT_EQ(At(f, p.x - 9, p.y), f.face) << "just left of " << p.x << "," << p.y;
+      EXPECT_EQ(At(f, p.x, p.y + 9), f.face) << "just below " << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST_F(PanelSheetTest, TheOneHasOnlyItsLargeRedPipOnBothRows) {
+  for (int color : {0, 1}) {
+    const Face one{color, 1, color ? kBlack : kWhite, color ? kWhite : kBlack, kRed, {}};
+    EXPECT_EQ(At(one, 32, 32), kRed);
+    EXPECT_EQ(At(one, 32 - 13, 32), kBlack) << "black outline";
+    EXPECT_EQ(At(one, 32 + 13, 32), kBlack);
+    EXPECT_EQ(At(one, 32, 32 - 12), kRed);
+    EXPECT_EQ(At(one, 32 - 14, 32), one.face);
+    EXPECT_EQ(At(one, 20, 20), one.face) << "no small pips";
+  }
+}
+
+TEST_F(PanelSheetTest, CoversTheWholeSheetAndTheTwoEmptyFacesMatch) {
+  const Surface& sheet = s.frm.PicPanels;
+  int drawn = 0;
+  for (Color c : {kBlack, kWhite, kGreen, kGrey, kRed}) drawn += CountColor(sheet, Block(0, 0, 384, 128), c);
+  EXPECT_EQ(drawn, 384 * 128) << "no pixel of the sheet's own background is left";
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(sheet.Pixel(x, y), sheet.Pixel(x, y + 64));
+  }
+  // The 3 runs from the bottom left to the top right, at y 48 and 15.
+  EXPECT_EQ(sheet.Pixel(192 + 15, 48), kBlack);
+  EXPECT_EQ(sheet.Pixel(192 + 15, 57), kWhite) << "the lower pip ends at 56";
+  EXPECT_EQ(sheet.Pixel(192 + 49, 15), kBlack);
+  EXPECT_EQ(sheet.Pixel(192 + 49, 6), kWhite);
+}
+}  // namespace

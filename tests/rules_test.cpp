@@ -1,0 +1,225 @@
+// Merges, count-ups, chains and what merge steps earn, as scenes of play.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "support/scene.h"
+
+namespace {
+namespace B = BoardState;
+namespace P = PanelState;
+using Rows = std::array<std::string, 6>;
+
+struct RulesTest : ::testing::Test {
+  Scene s;
+  // Lays out the board, sets the number to place, clicks (col, row) and
+  // runs frames until the board waits again or the game is over.
+  void Play(const Rows& rows, int cur_col, int cur_row, std::int16_t current, int col, int row) {
+    s.Layout(rows, cur_col, cur_row);
+    s.board.Current() = current;
+    ASSERT_EQ(s.board.Panel(col, row).GetState(), P::Target);
+    s.ClickCell(col, row);
+    s.Tick();
+    ASSERT_EQ(s.board.State(), B::Placing);
+    RunToRest();
+  }
+  void RunToRest() {
+    for (int frame = 0; frame < 200; ++frame) {
+      if (s.board.State() == B::Waiting || s.board.State() == B::Over) return;
+      s.Tick();
+    }
+    FAIL() << "the board never came to rest";
+  }
+};
+
+struct Before {
+  std::int16_t merged_total = 0, chain = 0, level = 1;
+  std::int32_t score = 0;
+  std::int16_t time = 900;
+};
+struct After {
+  std::int16_t merge_count, chain, merged_total, level;
+  std::int32_t score;
+  std::int16_t time;  // the time left once the board waits again
+  std::int16_t add_count;
+};
+struct MergeScene {
+  const char* name;
+  Rows rows;
+  int cur_col, cur_row;
+  std::int16_t current;
+  int col, row;
+  Before before;
+  After after;
+};
+
+constexpr Rows kPairOf3s = {"......", ".3....", "......", "......", "......", "......"};
+constexpr std::int32_t kMaxScore = std::numeric_limits<std::int32_t>::max();
+
+// The placement (2, 1) beside the 3 at (1, 1) makes an isolated pair; the
+// click frame takes one from the time.
+const MergeScene kEndlessScenes[] = {
+    {"first isolated pair", kPairOf3s, 2, 2, 3, 2, 1, {}, {2, 1, 4, 1, 20, 899, 0}},
+    {"second isolated pair of a chain", kPairOf3s, 2, 2, 3, 2, 1, {4, 1, 1, 20}, {2, 2, 8, 1, 100, 899 + 20, 0}},
+    {"a pair of 4s counts a 2 up into a line of 3s",
+     {"..4...", "......", ".323..", "......", "......", "......"}, 1, 1, 4, 2, 1, {},
+     {3, 2, 10, 1, 140, 899 + 30, 0}},
+    {"level 1 to 2", kPairOf3s, 2, 2, 3, 2, 1, {18, 0, 1, 0}, {2, 1, 22, 2, 20, 899, 0}},
+    {"the time factor comes from the new level", kPairOf3s, 2, 2, 3, 2, 1, {78, 2, 4, 0},
+     {2, 3, 82, 5, 180, 899 + 72, 0}},
+    {"factor 2 at level 44", kPairOf3s, 2, 2, 3, 2, 1, {856, 1, 43, 0}, {2, 2, 860, 44, 80, 899 + 4, 0}},
+    {"factor 1 from level 45", kPairOf3s, 2, 2, 3, 2, 1, {876, 1, 44, 0}, {2, 2, 880, 45, 80, 899 + 2, 0}},
+    {"factor held at 1 at level 50", kPairOf3s, 2, 2, 3, 2, 1, {976, 1, 49, 0}, {2, 2, 980, 50, 80, 899 + 2, 0}},
+    // The pair of 5s counts the 1 up beside a 2 and the 3 up beside a 4.
+    {"two groups made by one count-up step", {"......", ".5....", "2134..", "......", "......", "......"}, 3, 1, 5, 2,
+     1, {}, {4, 2, 12, 1, 180, 899 + 40, 0}},
+    // Past the fields' widths every sum is held at its largest value.
+    {"time held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 100, 1, 0, 32760}, {2, 101, 4, 1, 204020, 32767, 0}},
+    {"score held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 0, 1, kMaxScore - 5}, {2, 1, 4, 1, kMaxScore, 899, 0}},
+    {"merged total and level held", kPairOf3s, 2, 2, 3, 2, 1, {32765, 0, 1639, 0}, {2, 1, 32767, 1639, 20, 899, 0}},
+    {"chain held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 32767, 1, 0}, {2, 32767, 4, 1, kMaxScore, 32767, 0}},
+};
+
+TEST_F(RulesTest, MergeStepsInTheEndlessMode) {
+  for (const MergeScene& m : kEndlessScenes) {
+    SCOPED_TRACE(m.name);
+    s.StartAndOpen(GameMode::Endless);
+    s.board.MergedTotal() = m.before.merged_total;
+    s.board.Chain() = m.before.chain;
+    s.board.Level() = m.before.level;
+    s.board.Score() = m.before.score;
+    s.board.Time() = m.before.time;
+    Play(m.rows, m.cur_col, m.cur_row, m.current, m.col, m.row);
+    EXPECT_EQ(s.board.State(), B::Waiting);
+    EXPECT_EQ(s.board.MergeCount(), m.after.merge_count);
+    EXPECT_EQ(s.board.Chain(), m.after.chain) << "the chain outlives a step that counted nothing up";
+    EXPECT_EQ(s.board.MergedTotal(), m.after.merged_total);
+    EXPECT_EQ(s.board.Level(), m.after.level);
+    EXPECT_EQ(s.board.Score(), m.after.score);
+    EXPECT_EQ(s.board.Time(), m.after.time);
+    EXPECT_EQ(s.board.AddCount(), m.after.add_count);
+  }
+}
+
+TEST_F(RulesTest, ThePuzzleModeMergesAlikeButScoresNothing) {
+  s.StartAndOpen(GameMode::Puzzle);
+  s.board.Time() = 900;
+  s.board.Chain() = 1;
+  // A black panel far off keeps the stage from being cleared.
+  Play({"......", ".3....", "......", "......", "......", ".....e"}, 2, 2, 3, 2, 1);
+  EXPECT_EQ(s.board.MergeCount(), 2);
+  EXPECT_EQ(s.board.Chain(), 2);
+  EXPECT_EQ(s.board.MergedTotal(), 2) << "counted once only";
+  EXPECT_EQ(s.board.Level(), 1);
+  EXPECT_EQ(s.board.Score(), 0);
+  EXPECT_EQ(s.board.Time(), 899);
+}
+
+struct CountUp {
+  const char* name;
+  Rows rows;
+  int cur_col, cur_row;
+  std::int16_t current;
+  int col, row;
+  std::int16_t chain_before;
+  Rows after;  // the board once it waits again
+  std::int16_t chain_after;
+};
+
+const CountUp kCountUps[] = {
+    {"a white 5 wraps to 1", {"......", ".35...", "......", "......", "......", "......"}, 1, 2, 3, 0, 1, 0,
+     {"......", "..1...", "......", "......", "......", "......"}, 0},
+    // An L of three 3s: the 2 in its crook touches two of them.
+    {"between two vanishing panels one up only", {"......", ".32...", "..3...", "......", "......", "......"}, 0, 2,
+     3, 1, 2, 0, {"......", "..3...", "......", "......", "......", "......"}, 0},
+    {"white and black of one number never pair", {"......", ".e....", "......", "......", "......", "......"}, 2, 2,
+     5, 2, 1, 0, {"......", ".e5...", "......", "......", "......", "......"}, 0},
+    {"a black 5 breaks at chain 1", {"......", ".3e...", "......", "......", "......", "......"}, 1, 2, 3, 0, 1, 0,
+     {"......", "......", "......", "......", "......", "......"}, 0},
+    {"a black 4 holds at chain 1", {"......", ".3d...", "......", "......", "......", "......"}, 1, 2, 3, 0, 1, 0,
+     {"......", "..d...", "......", "......", "......", "......"}, 0},
+    {"a black 4 breaks at chain 2", {"......", ".3d...", "......", "......", "......", "......"}, 1, 2, 3, 0, 1, 1,
+     {"......", "......", "......", "......", "......", "......"}, 0},
+};
+
+TEST_F(RulesTest, CountUpsAroundVanishingPanels) {
+  for (const CountUp& c : kCountUps) {
+    SCOPED_TRACE(c.name);
+    // Black panels count up alike in either mode; the endless mode has no
+    // stage clear to scatter new ones.
+    s.StartAndOpen(GameMode::Endless);
+    s.board.Chain() = c.chain_before;
+    Play(c.rows, c.cur_col, c.cur_row, c.current, c.col, c.row);
+    EXPECT_EQ(s.Read(), c.after);
+    EXPECT_EQ(s.board.Chain(), c.chain_after);
+  }
+}
+
+TEST_F(RulesTest, AChainStepStartsEverySevenFramesWithTheCountUpsFrozenMeanwhile) {
+  s.StartAndOpen(GameMode::Endless);
+  s.Layout({"..4...", "......", ".323..", "......", "......", "......"}, 1, 1);
+  s.board.Current() = 4;
+  s.ClickCell(2, 1);
+  s.Tick();  // W
+  s.Ticks(2);
+  // F = W + 2: the pair of 4s merges and the 2 below it counts up to 3.
+  ASSERT_EQ(s.board.State(), B::Vanishing);
+  CPanel& counted = s.board.Panel(2, 2);
+  for (int f = 0; f <= 4; ++f) {
+    SCOPED_TRACE("F + " + std::to_string(f));
+    if (f > 0) s.Tick();
+    EXPECT_EQ(s.board.State(), B::Vanishing);
+    EXPECT_EQ(counted.GetState(), P::Change);
+    EXPECT_EQ(counted.GetCountdown(), 1) << "frozen while the pair vanishes";
+    EXPECT_EQ(s.board.ScoreString(), "      20 \u00D7 1");
+  }
+  s.Tick();  // F + 5
+  EXPECT_EQ(s.board.State(), B::Adding);
+  EXPECT_EQ(s.board.ScoreString(), "SCORE      20");
+  s.Tick();  // F + 6
+  EXPECT_EQ(s.board.State(), B::Adding);
+  s.Tick();  // F + 7: the line of 3s merges as the second step
+  EXPECT_EQ(s.board.State(), B::Vanishing);
+  EXPECT_EQ(s.board.Chain(), 2);
+  EXPECT_EQ(s.board.ScoreString(), "      30 \u00D7 4");
+  s.Ticks(5);  // F + 12
+  EXPECT_EQ(s.board.State(), B::Waiting);
+  EXPECT_EQ(s.board.ScoreString(), "SCORE     140");
+}
+
+TEST_F(RulesTest, AStepThatTouchesOnlyAnUnbrokenBlackPanelEndsTheChain) {
+  s.StartAndOpen(GameMode::Puzzle);
+  s.Layout({"......", ".3d...", "......", "......", "......", "......"}, 1, 2);
+  s.board.Current() = 3;
+  s.ClickCell(0, 1);
+  std::vector<std::int16_t> states;
+  for (int frame = 0; frame < 12; ++frame) {
+    s.Tick();
+    if (states.empty() || states.back() != s.board.State()) states.push_back(s.board.State());
+  }
+  EXPECT_EQ(states, (std::vector<std::int16_t>{B::Placing, B::Vanishing, B::Adding, B::Waiting}));
+  EXPECT_EQ(s.board.Chain(), 0);
+  EXPECT_EQ(s.board.AddCount(), 1) << "the black panel counts though it held";
+}
+
+TEST_F(RulesTest, APlacementThatMergesNothingWithNoEmptyCellAroundItEndsTheGame) {
+  struct Case {
+    const char* where;
+    Rows rows;
+    int cur_col, cur_row, col, row;
+  } cases[] = {
+      {"corner", {".2....", "31....", "......", "......", "......", "......"}, 1, 1, 0, 0},
+      {"edge", {"......", "13....", ".2....", "31....", "......", "......"}, 1, 2, 0, 2},
+      {"inside", {"......", ".121..", ".3.3..", ".121..", "......", "......"}, 1, 1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    s.StartAndOpen(GameMode::Endless);
+    s.board.Chain() = 3;
+    Play(c.rows, c.cur_col, c.cur_row, 4, c.col, c.row);
+    EXPECT_EQ(s.board.State(), B::Over);
+    EXPECT_EQ(s.board.Chain(), 0);
+    EXPECT_EQ(s.CountPanels(P::Target), 0);
+  }
+}
+}  // namespace

@@ -1,0 +1,84 @@
+// A whole game on in-memory surfaces with a scripted random source.
+#include "support/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+Font& TestFont() {
+  static std::unique_ptr<Font> font = [] {
+    std::string error;
+    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
+    if (!f) {
+      std::cerr << "no font for the tests: " << error << "\n";
+      std::abort();
+    }
+    return f;
+  }();
+  return *font;
+}
+
+Scene::Scene() : frm(host, random, TestFont()), board((frm.Load(), frm.Board())) {}
+
+void Scene::StartGame(std::int16_t mode) {
+  frm.Board().Start(mode);
+  frm.InGame = 1;
+}
+
+void Scene::Tick() { frm.Timer(); }
+
+void Scene::Ticks(int n) {
+  for (int i = 0; i < n; ++i) Tick();
+}
+
+void Scene::StartAndOpen(std::int16_t mode) {
+  StartGame(mode);
+  for (int frame = 0; frame < 40 && board.State() != BoardState::Waiting; ++frame) Tick();
+  ASSERT_EQ(board.State(), BoardState::Waiting);
+}
+
+void Rest(CPanel& panel) {
+  for (int i = 0; i < 8 && (panel.GetState() != PanelState::Still || panel.IsDirty()); ++i) panel.Update();
+}
+
+void Scene::Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row) {
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const char ch = rows[static_cast<std::size_t>(r)].at(static_cast<std::size_t>(c));
+      CPanel& panel = board.Panel(c, r);
+      panel.Init();
+      if (ch >= '1' && ch <= '5') panel.Place(PanelColor::White, static_cast<std::int16_t>(ch - '0'));
+      if (ch >= 'a' && ch <= 'e') panel.Place(PanelColor::Black, static_cast<std::int16_t>(ch - 'a' + 1));
+      Rest(panel);
+    }
+  }
+  board.CurCol() = static_cast<std::int16_t>(cur_col);
+  board.CurRow() = static_cast<std::int16_t>(cur_row);
+  board.MarkTargets();
+}
+
+std::array<std::string, 6> Scene::Read() {
+  std::array<std::string, 6> rows;
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const CPanel& panel = board.Panel(c, r);
+      const int n = panel.GetNumber();
+      rows[static_cast<std::size_t>(r)] += n == 0 ? '.' : static_cast<char>(panel.GetColor() == PanelColor::Black ? 'a' + n - 1 : '0' + n);
+    }
+  }
+  return rows;
+}
+
+void Scene::ClickCell(int c, int r) {
+  frm.MouseDown(1, 0, static_cast<float>(kBoardLeft + 64 * c + 32), static_cast<float>(kBoardTop + 64 * r + 32));
+}
+
+int Scene::CountPanels(std::int16_t state) {
+  int n = 0;
+  for (int c = 0; c < 6; ++c) {
+    for (int r = 0; r < 6; ++r) n += board.Panel(c, r).GetState() == state;
+  }
+  return n;
+}

@@ -1,0 +1,44 @@
+// A whole game on in-memory surfaces with a scripted random source: the
+// window, its board, and helpers to lay out boards and run frames.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/random.h"
+#include "platform/text.h"
+#include "platform/window_host.h"
+#include "support/board_access.h"
+#include "window/frm_game.h"
+
+// The game's face, opened once for the whole test run.
+Font& TestFont();
+
+class Scene {
+ public:
+  Scene();
+  HeadlessHost host;
+  ScriptedRandom random;
+  FrmGame frm;
+  BoardAccess board;
+
+  // Starts a game in `mode` as a press on the title menu would.
+  void StartGame(std::int16_t mode);
+  // Runs one frame tick of the window; in a game, Update, Paint, CheckGame.
+  void Tick();
+  void Ticks(int n);
+  // Starts a game and runs its opening to the first Waiting frame.
+  void StartAndOpen(std::int16_t mode);
+  // Lays out the board from six rows of six characters: '.' empty, '1'-'5'
+  // a white panel, 'a'-'e' a black panel of strength 1-5. Every panel
+  // rests, and the targets are marked afresh around (cur_col, cur_row).
+  void Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row);
+  // The layout in the same characters, read back.
+  std::array<std::string, 6> Read();
+  // A press on the middle of cell (c, r).
+  void ClickCell(int c, int r);
+  int CountPanels(std::int16_t state);
+};
+
+// Runs a panel's updates until it rests and is clean.
+void Rest(CPanel& panel);
