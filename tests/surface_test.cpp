@@ -49,7 +49,7 @@ TEST(SurfaceCircles, AreDiscsOfTwoRPlusOnePixelsWithAOnePixelOutline) {
     EXPECT_EQ(s.Pixel(20, 20), kB) << r;
     // Symmetric about its centre.
     for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 40; ++x) ASSERT_EQ(s.Pixel(x, y), s.Pixel(40 - x, y)) << r << ": " << x << "," << y;
+      for (int x = 1; x < 40; ++x) ASSERT_EQ(s.Pixel(x, y), s.Pixel(40 - x, y)) << r << ": " << x << "," << y;
     }
   }
   Surface edge(10, 10);
