@@ -1,0 +1,16 @@
+# Shared by the install checks: compares the files found with the list the
+# install is meant to put down, naming every missing and every stray file.
+function(compare_with_expected found expected_file what)
+  file(STRINGS ${expected_file} expected)
+  list(SORT expected)
+  list(SORT found)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${found})
+  set(stray ${found})
+  list(REMOVE_ITEM stray ${expected})
+  if(missing OR stray)
+    list(JOIN missing "\n  " missing)
+    list(JOIN stray "\n  " stray)
+    message(FATAL_ERROR "${what}\nmissing:\n  ${missing}\nnot expected:\n  ${stray}")
+  endif()
+endfunction()
