@@ -1,0 +1,490 @@
+// Soak under random play: whole games of both modes driven through the
+// window's handlers by a seeded random player, the board checked after every
+// frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/window_host.h"
+#include "support/board_access.h"
+#include "support/scene.h"
+#include "window/frm_game.h"
+
+namespace {
+namespace B = BoardState;
+namespace P = PanelState;
+
+// ROKUMASU_SOAK_SEED replays a run; ROKUMASU_SOAK_FRAMES sets how many game
+// frames of its mode each soak plays (a few seconds' worth by default).
+constexpr std::uint32_t kDefaultSeed = 20260611;
+constexpr long long kDefaultFrames = 20'000;
+constexpr int kWipeFrames = 5;               // from the game over until a press dismisses it
+constexpr int kMaxBusyFrames = 400;          // frames of play in a row without a waiting one
+constexpr long long kMaxGameFrames = 200'000;  // far beyond any game a random player keeps alive
+constexpr std::int16_t kQuitItem = 2;
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  return std::strtoull(text, nullptr, 10);
+}
+
+const char* ModeName(std::int16_t mode) { return mode == GameMode::Endless ? "endless" : "puzzle"; }
+
+bool OnBoard(int c, int r) { return c >= 0 && c < kBoardCells && r >= 0 && r < kBoardCells; }
+
+// A window on a headless desktop whose board draws from a seeded engine.
+struct Table {
+  explicit Table(std::uint32_t board_seed) : frm(host, random, TestFont()), board((frm.Load(), frm.Board())) {
+    random.Seed(board_seed);  // Load seeded it from the clock
+  }
+  HeadlessHost host;
+  EngineRandom random;
+  FrmGame frm;
+  BoardAccess board;
+};
+
+// Where the random player points and presses.
+class Player {
+ public:
+  explicit Player(std::uint32_t seed) : engine_(seed) {}
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_) < p; }
+  int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
+  std::uint32_t Draw() { return static_cast<std::uint32_t>(engine_()); }
+  template <typename T, std::size_t N>
+  T OneOf(const std::array<T, N>& values) {
+    return values[static_cast<std::size_t>(Between(0, static_cast<int>(N) - 1))];
+  }
+
+  // A coordinate along an axis of the window `extent` pixels long: on the
+  // board, in the window, at the edges, anywhere in 16 bits, or now and then a
+  // value no desktop hands over (fractions, huge, infinite, NaN).
+  float Coordinate(int extent) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr std::array<float, 9> kOdd = {1e6f, -1e6f, 3.4e38f, -3.4e38f, kInf, -kInf,
+                                           std::numeric_limits<float>::quiet_NaN(), -0.0f, 32767.5f};
+    constexpr std::array<float, 5> kFractions = {0.5f, -0.5f, 0.25f, 0.999f, -0.001f};
+    switch (Between(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+        return static_cast<float>(Between(kBoardLeft, kBoardRight - 1));
+      case 3:
+      case 4:
+        return static_cast<float>(Between(0, extent - 1));
+      case 5:
+        return static_cast<float>(OneOf(std::array<int, 8>{-1, 0, 15, 16, 399, 400, extent - 1, extent}));
+      case 6:
+      case 7:
+      case 8:
+        return static_cast<float>(Between(-32768, 32767));
+      default:
+        if (Chance(0.7)) return static_cast<float>(Between(-40, extent + 40)) + OneOf(kFractions);
+        return OneOf(kOdd);
+    }
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// How one game is played: how often the player acts between two frames and
+// how keenly it places on targets (keen players fill the board up).
+struct Style {
+  double activity;
+  double target_bias;
+};
+constexpr std::array<Style, 5> kStyles = {{{0.3, 0.0}, {0.5, 0.02}, {0.3, 0.2}, {0.2, 0.8}, {0.6, 1.0}}};
+
+struct Tally {
+  long long frames = 0;
+  long long title_frames = 0;
+  std::array<long long, 2> game_frames{};
+  std::array<long long, 2> games{};
+  long long timeouts = 0;
+  long long no_target = 0;
+  long long closes = 0;
+  long long longest_game = 0;
+  int longest_busy = 0;
+  long long total_games() const { return games[0] + games[1]; }
+};
+
+// What the board showed before a frame, for the checks after it.
+struct Before {
+  std::int16_t state, time, current, next0, next1, click_col, click_row;
+  std::int32_t score;
+  bool clicked;
+};
+
+bool IsWhole16(float v) { return std::floor(v) == v && v >= -32768.0f && v <= 32767.0f; }
+
+class Soak {
+ public:
+  Soak(std::uint32_t seed, std::int16_t aim) : seed_(seed), aim_(aim), player_(seed ^ (0x9E3779B9u * (aim + 1u))) {
+    NewTable();
+  }
+
+  void Run(long long budget) {
+    while (tally_.game_frames[static_cast<std::size_t>(aim_)] < budget) {
+      if (t_->frm.InGame == 0) {
+        ActOnTitle();
+      } else {
+        ActInGame();
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+      if (t_->host.closed) {
+        ++tally_.closes;
+        NewTable();
+        continue;
+      }
+      Frame();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
+  const Tally& tally() const { return tally_; }
+
+ private:
+  void NewTable() { t_ = std::make_unique<Table>(player_.Draw()); }
+  BoardAccess& board() { return t_->board; }
+  FrmGame& frm() { return t_->frm; }
+
+  // ---- the title screen ----
+
+  std::int16_t PickItem() {
+    if (player_.Chance(0.8)) return aim_;
+    return player_.Chance(0.5) ? static_cast<std::int16_t>(1 - aim_) : kQuitItem;
+  }
+
+  void ActOnTitle() {
+    if (player_.Chance(0.5)) {
+      const int item = PickItem();
+      frm().MouseMove(0, 0, static_cast<float>(player_.Between(141, 499)),
+                      static_cast<float>(player_.Between(207 + 72 * item, 278 + 72 * item)));
+    } else if (player_.Chance(0.3)) {
+      frm().MouseMove(0, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
+    }
+    if (!player_.Chance(0.3)) return;
+    const std::int16_t hover = frm().Hover;
+    if (hover == kQuitItem && !player_.Chance(0.2)) return;  // quits now and then only
+    frm().MouseDown(1, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
+    CheckTitlePress(hover);
+  }
+
+  void CheckTitlePress(std::int16_t hover) {
+    if (hover == GameMode::Endless || hover == GameMode::Puzzle) {
+      ASSERT_EQ(frm().InGame, 1) << "a press on menu item " << hover << " starts a game" << Where();
+      ASSERT_EQ(board().Mode(), hover) << Where();
+      ASSERT_EQ(board().State(), B::Opening) << Where();
+      ASSERT_EQ(board().Score(), 0) << Where();
+      BeginGame();
+    } else {
+      ASSERT_EQ(frm().InGame, 0) << "a press off the menu, hover " << hover << Where();
+      ASSERT_EQ(t_->host.closed, hover == kQuitItem) << "hover " << hover << Where();
+    }
+  }
+
+  // The item the pointer highlights: bands 72 pixels apart from y = 207,
+  // between x = 140 and 500 exclusive.
+  void CheckTitleFrame() {
+    const int x = frm().MouseX, y = frm().MouseY;
+    const std::int16_t hover = frm().Hover;
+    if (x > 140 && x < 500 && y >= 207 && y <= 422) {
+      ASSERT_EQ(hover, (y - 207) / 72) << "pointer " << x << "," << y << Where();
+    } else {
+      ASSERT_TRUE(hover < 0 || hover > kQuitItem) << "pointer " << x << "," << y << " hover " << hover << Where();
+    }
+  }
+
+  // ---- a game ----
+
+  void BeginGame() {
+    mode_ = board().Mode();
+    ++tally_.games[static_cast<std::size_t>(mode_)];
+    style_ = player_.OneOf(kStyles);
+    game_frames_ = 0;
+    last_score_ = 0;
+    busy_run_ = 0;
+    over_frames_ = -1;
+    dismissed_ = false;
+  }
+
+  void EndGame() { tally_.longest_game = std::max(tally_.longest_game, game_frames_); }
+
+  void ActInGame() {
+    if (board().State() == B::Waiting && player_.Chance(style_.target_bias)) PressTarget();
+    if (board().State() == B::Over && board().Remain() == 0 && player_.Chance(0.3)) PressAnywhere();
+    for (int event = 0; event < 3 && player_.Chance(style_.activity); ++event) {
+      if (player_.Chance(0.5)) {
+        frm().MouseMove(0, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
+      } else {
+        PressAnywhere();
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
+  void PressTarget() {
+    std::vector<std::pair<int, int>> targets;
+    for (int c = 0; c < kBoardCells; ++c) {
+      for (int r = 0; r < kBoardCells; ++r) {
+        if (board().Panel(c, r).GetState() == P::Target) targets.emplace_back(c, r);
+      }
+    }
+    if (targets.empty()) return;  // CheckTargets reports a waiting board without one
+    const auto [c, r] = targets[static_cast<std::size_t>(player_.Between(0, static_cast<int>(targets.size()) - 1))];
+    frm().MouseDown(1, 0, static_cast<float>(kBoardLeft + kPanelSize * c + player_.Between(0, kPanelSize - 1)),
+                    static_cast<float>(kBoardTop + kPanelSize * r + player_.Between(0, kPanelSize - 1)));
+    ASSERT_TRUE(board().Clicked()) << "a press on target " << c << "," << r << Where();
+    ASSERT_EQ(board().ClickCol(), c) << Where();
+    ASSERT_EQ(board().ClickRow(), r) << Where();
+  }
+
+  void PressAnywhere() {
+    const float x = player_.Coordinate(kGameWidth), y = player_.Coordinate(kGameHeight);
+    const std::int16_t state = board().State();
+    const bool dismissable = state == B::Over && board().Remain() == 0;
+    const bool was_clicked = board().Clicked();
+    frm().MouseDown(1, 0, x, y);
+    if (dismissable) {
+      dismissed_ = true;
+      ASSERT_FALSE(board().Playing()) << "a press after the wipe dismisses the game" << Where();
+      return;
+    }
+    ASSERT_TRUE(board().Playing()) << "press at " << x << "," << y << Where();
+    if (state != B::Waiting) {
+      ASSERT_EQ(board().Clicked(), was_clicked) << "a press outside waiting is lost" << Where();
+      return;
+    }
+    if (!IsWhole16(x) || !IsWhole16(y)) return;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    const bool on_board = px >= kBoardLeft && px < kBoardRight && py >= kBoardTop && py < kBoardBottom;
+    const int c = on_board ? (px - kBoardLeft) / kPanelSize : -1, r = on_board ? (py - kBoardTop) / kPanelSize : -1;
+    const bool on_target = on_board && board().Panel(c, r).GetState() == P::Target;
+    ASSERT_EQ(board().Clicked(), was_clicked || on_target) << "press at " << px << "," << py << Where();
+    if (on_target) {
+      ASSERT_EQ(board().ClickCol(), c) << Where();
+      ASSERT_EQ(board().ClickRow(), r) << Where();
+    }
+  }
+
+  Before Snapshot() {
+    BoardAccess& b = board();
+    return Before{b.State(),    b.Time(),     b.Current(), b.NextNum(0), b.NextNum(1),
+                  b.ClickCol(), b.ClickRow(), b.Score(),   b.Clicked()};
+  }
+
+  void Frame() {
+    const bool in_game = frm().InGame != 0;
+    const Before before = Snapshot();
+    frm().Timer();
+    ++tally_.frames;
+    if (!in_game) {
+      ++tally_.title_frames;
+      CheckTitleFrame();
+      return;
+    }
+    ++tally_.game_frames[static_cast<std::size_t>(mode_)];
+    ++game_frames_;
+    CheckGameFrame(before);
+  }
+
+  void CheckGameFrame(const Before& before) {
+    CheckPanels();
+    if (::testing::Test::HasFatalFailure()) return;
+    if (dismissed_) {
+      ASSERT_EQ(frm().InGame, 0) << "the tick after the dismissing press returns to the title" << Where();
+      EndGame();
+      return;
+    }
+    ASSERT_EQ(frm().InGame, 1) << "the game left for the title without a dismissing press" << Where();
+    ASSERT_GE(board().Time(), 0) << Where();
+    ASSERT_GE(board().Score(), last_score_) << "the score fell" << Where();
+    last_score_ = board().Score();
+    CheckTargets();
+    CheckTime(before);
+    CheckPlacement(before);
+    CheckProgress(before);
+  }
+
+  void CheckPanels() {
+    for (int c = 0; c < kBoardCells; ++c) {
+      for (int r = 0; r < kBoardCells; ++r) {
+        const CPanel& p = board().Panel(c, r);
+        ASSERT_TRUE(p.GetNumber() >= 0 && p.GetNumber() <= 5) << Cell(c, r) << Where();
+        ASSERT_TRUE(p.GetColor() == PanelColor::White || p.GetColor() == PanelColor::Black) << Cell(c, r) << Where();
+        ASSERT_TRUE(p.GetState() >= P::Still && p.GetState() <= P::Change) << Cell(c, r) << Where();
+        ASSERT_TRUE(p.GetNumber() != 0 || p.GetColor() == PanelColor::White) << "an empty cell is white" << Cell(c, r)
+                                                                             << Where();
+      }
+    }
+  }
+
+  // Targets are empty cells around the cursor; while the board waits, every
+  // empty cell there is one, and there is at least one.
+  void CheckTargets() {
+    const int cc = board().CurCol(), cr = board().CurRow();
+    int targets = 0, empty_around = 0;
+    for (int c = 0; c < kBoardCells; ++c) {
+      for (int r = 0; r < kBoardCells; ++r) {
+        const CPanel& p = board().Panel(c, r);
+        const bool around = std::abs(c - cc) <= 1 && std::abs(r - cr) <= 1;
+        empty_around += around && p.GetNumber() == 0;
+        if (p.GetState() != P::Target) continue;
+        ++targets;
+        ASSERT_EQ(p.GetNumber(), 0) << "a target on a filled cell" << Cell(c, r) << Where();
+        ASSERT_TRUE(around) << "a target away from the cursor" << Cell(c, r) << Where();
+      }
+    }
+    if (board().State() != B::Waiting) return;
+    ASSERT_EQ(targets, empty_around) << "targets while waiting" << Where();
+    ASSERT_GT(targets, 0) << "a waiting board with nowhere to place" << Where();
+  }
+
+  // The time falls by one in every waiting frame (a puzzle stage clear in that
+  // frame adds to it) and never in any other frame.
+  void CheckTime(const Before& before) {
+    const std::int16_t time = board().Time();
+    if (before.state != B::Waiting) {
+      ASSERT_GE(time, before.time) << Where();
+    } else if (mode_ == GameMode::Endless) {
+      ASSERT_EQ(time, before.time - 1) << Where();
+    } else {
+      ASSERT_GE(time, before.time - 1) << Where();
+    }
+  }
+
+  // A click taken while waiting puts the current number there, makes that
+  // cell the cursor and moves the queue on, unless the time ran out first.
+  void CheckPlacement(const Before& before) {
+    if (before.state != B::Waiting || !before.clicked) return;
+    const CPanel& placed = board().Panel(before.click_col, before.click_row);
+    if (before.time == 1) {
+      ASSERT_EQ(board().State(), B::Over) << Where();
+      ASSERT_EQ(placed.GetNumber(), 0) << "a click in the last frame is not placed" << Where();
+      return;
+    }
+    ASSERT_EQ(board().State(), B::Placing) << Where();
+    ASSERT_EQ(placed.GetNumber(), before.current) << Where();
+    ASSERT_EQ(placed.GetColor(), PanelColor::White) << Where();
+    ASSERT_EQ(placed.GetState(), P::Appear) << Where();
+    ASSERT_EQ(board().CurCol(), before.click_col) << Where();
+    ASSERT_EQ(board().CurRow(), before.click_row) << Where();
+    ASSERT_EQ(board().Current(), before.next0) << Where();
+    ASSERT_EQ(board().NextNum(0), before.next1) << Where();
+    ASSERT_FALSE(board().Clicked()) << Where();
+  }
+
+  // Every game comes back to waiting within a bounded run of frames, ends by
+  // running out of time or of targets, and its wipe lasts five frames.
+  void CheckProgress(const Before& before) {
+    const std::int16_t state = board().State();
+    ASSERT_LE(game_frames_, kMaxGameFrames) << "the game does not end" << Where();
+    if (state == B::Waiting || state == B::Over) {
+      busy_run_ = 0;
+    } else {
+      ++busy_run_;
+      tally_.longest_busy = std::max(tally_.longest_busy, busy_run_);
+      ASSERT_LE(busy_run_, kMaxBusyFrames) << "the board never waits again" << Where();
+    }
+    if (before.state == B::Over) {
+      ASSERT_EQ(state, B::Over) << "an ended game stays over until dismissed" << Where();
+      ++over_frames_;
+      if (over_frames_ >= kWipeFrames) {
+        ASSERT_EQ(board().Remain(), 0) << "the wipe runs on" << Where();
+      }
+      return;
+    }
+    if (state != B::Over) return;
+    over_frames_ = 0;
+    ASSERT_GE(board().HiScore(mode_), board().Score()) << Where();
+    if (board().Time() == 0) {
+      ++tally_.timeouts;
+      ASSERT_EQ(before.state, B::Waiting) << "the time runs out only while waiting" << Where();
+      return;
+    }
+    ++tally_.no_target;
+    const int cc = board().CurCol(), cr = board().CurRow();
+    for (int c = cc - 1; c <= cc + 1; ++c) {
+      for (int r = cr - 1; r <= cr + 1; ++r) {
+        if (!OnBoard(c, r)) continue;
+        ASSERT_NE(board().Panel(c, r).GetNumber(), 0) << "over with a cell free" << Cell(c, r) << Where();
+      }
+    }
+  }
+
+  // ---- failure messages ----
+
+  static std::string Cell(int c, int r) { return " at cell " + std::to_string(c) + "," + std::to_string(r); }
+
+  std::string Where() {
+    std::ostringstream out;
+    out << "\n  rerun: ROKUMASU_SOAK_SEED=" << seed_ << " (" << ModeName(aim_) << " soak), frame " << tally_.frames
+        << ", game " << tally_.total_games() << " (" << ModeName(mode_) << ", its frame " << game_frames_
+        << "), board state " << board().State() << ", remain " << board().Remain() << ", time " << board().Time()
+        << ", cursor " << board().CurCol() << "," << board().CurRow() << "\n  board (number colour state):";
+    for (int r = 0; r < kBoardCells; ++r) {
+      out << "\n   ";
+      for (int c = 0; c < kBoardCells; ++c) {
+        const CPanel& p = board().Panel(c, r);
+        out << ' ' << p.GetNumber() << p.GetColor() << p.GetState();
+      }
+    }
+    return out.str();
+  }
+
+  std::uint32_t seed_;
+  std::int16_t aim_;
+  Player player_;
+  std::unique_ptr<Table> t_;
+  Tally tally_;
+  // The game under way.
+  std::int16_t mode_ = GameMode::Endless;
+  Style style_ = kStyles[0];
+  long long game_frames_ = 0;
+  std::int32_t last_score_ = 0;
+  int busy_run_ = 0;
+  int over_frames_ = -1;
+  bool dismissed_ = false;
+};
+
+class SoakTest : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(SoakTest, RandomPlayKeepsEveryFrameSoundAndEveryGameEnds) {
+  const auto seed = static_cast<std::uint32_t>(EnvNumber("ROKUMASU_SOAK_SEED", kDefaultSeed));
+  const auto budget = static_cast<long long>(EnvNumber("ROKUMASU_SOAK_FRAMES", kDefaultFrames));
+  const auto started = std::chrono::steady_clock::now();
+  Soak soak(seed, GetParam());
+  soak.Run(budget);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const Tally& t = soak.tally();
+  std::cout << "soak " << ModeName(GetParam()) << ", seed " << seed << ": " << t.frames << " frames ("
+            << t.game_frames[0] << " endless, " << t.game_frames[1] << " puzzle, " << t.title_frames
+            << " title), " << t.total_games() << " games (" << t.games[0] << " endless, " << t.games[1]
+            << " puzzle; " << t.timeouts << " out of time, " << t.no_target << " out of targets), " << t.closes
+            << " quits, longest game " << t.longest_game << " frames, longest run without waiting "
+            << t.longest_busy << " frames, " << seconds << " s\n";
+  if (::testing::Test::HasFatalFailure()) return;
+  // A soak that never reached either ending would prove little.
+  EXPECT_GT(t.timeouts, 0) << "seed " << seed;
+  EXPECT_GT(t.no_target, 0) << "seed " << seed;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SoakTest, ::testing::Values(GameMode::Endless, GameMode::Puzzle),
+                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
+                           return std::string(info.param == GameMode::Endless ? "Endless" : "Puzzle");
+                         });
+}  // namespace
