@@ -1,0 +1,160 @@
+// libFuzzer target: plays the game window from a stream of ticks, pointer
+// moves, presses and board draws decoded from the input bytes, on headless
+// surfaces, and stops at the first unsound board.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/random.h"
+#include "platform/text.h"
+#include "platform/window_host.h"
+#include "support/board_access.h"
+#include "window/frm_game.h"
+
+namespace {
+namespace B = BoardState;
+namespace P = PanelState;
+
+// Enough frames for a game to run out of time and be dismissed, few enough
+// to keep an input quick.
+constexpr int kMaxTicks = 3000;
+
+// Aborts, which libFuzzer reports as a crash with the input that led here.
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "unsound board: %s\n", what);
+  std::abort();
+}
+
+Font& GameFont() {
+  static std::unique_ptr<Font> font = [] {
+    std::string error;
+    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
+    if (!f) {
+      std::fprintf(stderr, "no font: %s\n", error.c_str());
+      std::abort();
+    }
+    return f;
+  }();
+  return *font;
+}
+
+// The input bytes, read front to back; past the end every byte is 0.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool More() const { return at_ < size_; }
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  float Whole16() {
+    const auto lo = Byte(), hi = Byte();
+    return static_cast<float>(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)));
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// Offsets from a whole 16-bit coordinate that no desktop hands over.
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kOdd[] = {0.5f, -0.5f, 0.25f, 0.999f, -0.001f, 1e9f, -1e9f, kInf, -kInf,
+                          std::numeric_limits<float>::quiet_NaN()};
+constexpr std::size_t kOddCount = sizeof kOdd / sizeof kOdd[0];
+
+class Player {
+ public:
+  Player() : frm_(host_, random_, GameFont()), board_((frm_.Load(), frm_.Board())) {}
+
+  void Play(Bytes& in) {
+    while (in.More() && !host_.closed && ticks_ < kMaxTicks) Event(in);
+  }
+
+ private:
+  // One event: the low three bits of its first byte say which, the high five
+  // bits are its argument.
+  void Event(Bytes& in) {
+    const std::uint8_t op = in.Byte();
+    const int arg = op >> 3;
+    switch (op & 7) {
+      case 0: Ticks(arg + 1); break;
+      case 1: frm_.MouseMove(0, 0, in.Whole16(), in.Whole16()); break;
+      case 2: Press(arg % 3 + 1, in.Whole16(), in.Whole16()); break;
+      case 3: PressCell(in.Byte() % (kBoardCells * kBoardCells), arg); break;
+      case 4: frm_.MouseMove(0, 0, 300.0f, static_cast<float>(243 + 72 * (arg % 3))); break;  // onto a menu item
+      case 5: OddCoordinates(in, arg); break;
+      case 6: random_.Append({static_cast<float>(in.Byte()) / 256.0f}); break;  // the board's next draw
+      default: Ticks(32 * (arg + 1)); break;
+    }
+  }
+
+  void Ticks(int n) {
+    for (int i = 0; i < n && ticks_ < kMaxTicks; ++i) {
+      frm_.Timer();
+      ++ticks_;
+      if (frm_.InGame != 0) CheckBoard();
+    }
+  }
+
+  void Press(int button, float x, float y) {
+    const bool was_in_game = frm_.InGame != 0;
+    frm_.MouseDown(button, 0, x, y);
+    if (!was_in_game && frm_.InGame != 0) last_score_ = 0;  // a new game
+  }
+
+  // A press inside cell `cell`, `arg` pixels right of and below its corner
+  // (doubled, so that the whole cell can be reached).
+  void PressCell(int cell, int arg) {
+    const int c = cell % kBoardCells, r = cell / kBoardCells;
+    Press(1, static_cast<float>(kBoardLeft + kPanelSize * c + 2 * arg),
+          static_cast<float>(kBoardTop + kPanelSize * r + 2 * arg));
+  }
+
+  void OddCoordinates(Bytes& in, int arg) {
+    const float x = in.Whole16() + kOdd[static_cast<std::size_t>(arg) % kOddCount];
+    const float y = in.Whole16() + kOdd[in.Byte() % kOddCount];
+    if (arg & 16) {
+      Press(1, x, y);
+    } else {
+      frm_.MouseMove(0, 0, x, y);
+    }
+  }
+
+  void CheckBoard() {
+    const int cc = board_.CurCol(), cr = board_.CurRow();
+    for (int c = 0; c < kBoardCells; ++c) {
+      for (int r = 0; r < kBoardCells; ++r) {
+        const CPanel& p = board_.Panel(c, r);
+        Require(p.GetNumber() >= 0 && p.GetNumber() <= 5, "a number outside 0 to 5");
+        Require(p.GetColor() == PanelColor::White || p.GetColor() == PanelColor::Black, "a colour outside 0 and 1");
+        Require(p.GetState() >= P::Still && p.GetState() <= P::Change, "a panel state outside 0 to 4");
+        if (p.GetState() != P::Target) continue;
+        Require(p.GetNumber() == 0, "a target on a filled cell");
+        Require(c >= cc - 1 && c <= cc + 1 && r >= cr - 1 && r <= cr + 1, "a target away from the cursor");
+      }
+    }
+    Require(board_.Time() >= 0, "negative time");
+    Require(board_.Score() >= last_score_, "the score fell within a game");
+    last_score_ = board_.Score();
+    Require(board_.State() >= B::Opening && board_.State() <= B::Over && board_.State() != 5, "an unknown board state");
+  }
+
+  HeadlessHost host_;
+  ScriptedRandom random_;  // plays back the draws the input gives, then a fixed engine
+  FrmGame frm_;
+  BoardAccess board_;
+  int ticks_ = 0;
+  std::int32_t last_score_ = 0;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in(data, size);
+  Player player;
+  player.Play(in);
+  return 0;
+}
