@@ -1,7 +1,12 @@
 // The program: opens the game's font and window, then runs the game until the window closes.
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop.h"
 #include "platform/random.h"
@@ -15,9 +20,27 @@ int Fail(const std::string& error) {
   return 1;
 }
 
+// ROKUMASU_SEED=<n> replaces the clock's seed, so that the same board draws
+// can be played again (the tests of the real window do). Null when unset;
+// `bad` when set to anything but a whole number that fits 32 bits.
+std::optional<std::uint32_t> SeedFromEnvironment(bool& bad) {
+  bad = false;
+  const char* text = std::getenv("ROKUMASU_SEED");
+  if (text == nullptr) return std::nullopt;
+  const std::string_view digits(text);
+  std::uint32_t seed = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  bad = digits.empty() || error != std::errc() || end != digits.data() + digits.size();
+  if (bad) return std::nullopt;
+  return seed;
+}
+
 }  // namespace
 
 int main() {
+  bool bad_seed = false;
+  const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
+  if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
   std::string error;
   const std::unique_ptr<Font> font = Font::Open(kGameFamilies, kDrawnCharacters, error);
   if (!font) return Fail(error);
@@ -27,6 +50,7 @@ int main() {
   EngineRandom random;
   FrmGame frm(*desktop, random, *font);
   frm.Load();
+  if (seed) random.Seed(*seed);  // Load seeded it from the clock
   const WindowEvents events{
       .tick = [&frm] { frm.Timer(); },
       .mouse_move = [&frm](int button, float x, float y) { frm.MouseMove(button, 0, x, y); },
