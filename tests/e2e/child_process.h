@@ -1,0 +1,57 @@
+// Programs the tests start: the X server, the game and the pointer tool; each
+// is killed when its owner goes, and also when the test process dies.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The environment of this process without the variables that choose a
+// screen to show windows on.
+std::vector<std::string> EnvironmentWithoutDisplay();
+// The same with DISPLAY set to `display`.
+std::vector<std::string> EnvironmentFor(const std::string& display);
+// Sets `name` to `value` in `env`, in place of any value it had.
+void SetVariable(std::vector<std::string>& env, const std::string& name, const std::string& value);
+
+// How a program ended, as waitpid reports it.
+struct ExitStatus {
+  int wait_status = 0;
+  bool ExitedWithZero() const;
+  std::string Describe() const;
+};
+
+enum class Output { Shown, Discarded };
+
+class ChildProcess {
+ public:
+  // Starts argv[0] (looked up in PATH) with `argv` and `env`. `inherited_fd`,
+  // when not negative, stays open in the child under the same number.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, int inherited_fd = -1,
+               Output output = Output::Shown);
+  // Stops the program if it still runs, killing it if it does not stop
+  // within a second, and reaps it.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  void Signal(int signal_number) const;
+  // The program's end if it has ended by now; it is reaped then.
+  std::optional<ExitStatus> EndedYet();
+  // Polls until the program has ended, up to `timeout`.
+  std::optional<ExitStatus> WaitForEnd(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> ended_;
+};
+
+// Runs a short command to its end, killing it after `timeout`; its exit
+// status, or nothing when it had to be killed.
+std::optional<ExitStatus> RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                     std::chrono::milliseconds timeout);

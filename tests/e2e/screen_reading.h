@@ -1,0 +1,78 @@
+// Reading a captured picture of the game's window as the player reads it:
+// the title's menu, the cells of the board and the panels to come.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "board/board.h"
+#include "platform/surface.h"
+
+// The game's colours, &HBBGGRR as the game writes them.
+namespace Shade {
+inline constexpr Color Background = Bgr(0x9FFF5F);  // of every screen
+inline constexpr Color Black = Bgr(0x000000);
+inline constexpr Color White = Bgr(0xFFFFFF);
+inline constexpr Color DarkGreen = Bgr(0x008000);  // the empty face
+inline constexpr Color Grey = Bgr(0x808080);       // pips on black faces
+inline constexpr Color Red = Bgr(0x0000FF);        // the large pip of 1; the headings
+inline constexpr Color Yellow = Bgr(0x00FFFF);     // the target mark
+inline constexpr Color Title = Bgr(0x3F3F9F);
+inline constexpr Color Navy = Bgr(0x800000);  // menu items at rest
+inline constexpr Color Blue = Bgr(0xFF0000);  // the menu item under the pointer; values
+}  // namespace Shade
+
+// Text sizes are base sizes times this; the desktop counts 15 twips to the pixel.
+float PointsOf(int base_size);
+
+// The title screen.
+inline constexpr int kMenuItems = 3;
+inline constexpr int kNoItem = -1;
+// The band of the screen that holds menu item `item` and nothing else.
+Rect MenuItemArea(int item);
+// A point inside the highlight band of `item` (above its text's middle).
+struct Point {
+  int x = 0, y = 0;
+};
+Point OnMenuItem(int item);
+// The one item drawn in blue while the others are navy, kNoItem when all are
+// navy; a failure for any other picture.
+::testing::AssertionResult ShowsHighlight(const Surface& shot, int item);
+// The title in its colour over its shadow, on the background.
+::testing::AssertionResult ShowsTitleScreen(const Surface& shot);
+
+// The board and the previews.
+enum class CellKind { Other, Empty, Target, WhiteFace, BlackFace };
+struct CellLook {
+  CellKind kind = CellKind::Other;
+  int pips = 0;  // 1 to 5 on a face
+  bool operator==(const CellLook&) const = default;
+};
+std::string Describe(const CellLook& look);
+inline constexpr CellLook kEmptyCell{CellKind::Empty, 0};
+inline constexpr CellLook kTargetCell{CellKind::Target, 0};
+
+// Top-left corners of the cell (col, row) and of the three panels to come,
+// the one to place first.
+Point CellCorner(int col, int row);
+Point CellMiddle(int col, int row);
+inline constexpr std::array<Point, 3> kPreviewCorners = {{{424, 144}, {496, 144}, {568, 144}}};
+
+// What the 64 × 64 panel at `corner` shows.
+CellLook ReadPanel(const Surface& shot, Point corner);
+// The 64 × 64 panel at `corner` as a picture of its own.
+Surface PanelPicture(const Surface& shot, Point corner);
+// Whether the panel at `corner` is pixel for pixel `panel`.
+bool ShowsPanel(const Surface& shot, Point corner, const Surface& panel);
+
+using BoardLooks = std::array<std::array<CellLook, kBoardCells>, kBoardCells>;  // [col][row]
+BoardLooks ReadBoard(const Surface& shot);
+// The board at the end of the opening: every cell empty, the nine cells of
+// columns 1 to 3 and rows 1 to 3 marked as targets.
+BoardLooks OpenedBoard();
+// Every cell matching `expected`, or the cells that do not.
+::testing::AssertionResult BoardShows(const Surface& shot, const BoardLooks& expected);
+// Whether the mode name at the top right reads `name`.
+::testing::AssertionResult ShowsModeName(const Surface& shot, const char* name);

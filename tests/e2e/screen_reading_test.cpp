@@ -1,0 +1,59 @@
+// The window tests' reading of the screen, tried on what the game draws in
+// memory: a fault in the reading must not pass for one of the window's.
+#include "screen_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scene.h"
+
+namespace {
+
+TEST(ScreenReading, ReadsEveryFaceOfThePanelSheetAsItsNumber) {
+  Scene s;
+  for (int colour = 0; colour < 2; ++colour) {
+    for (int number = 0; number <= 5; ++number) {
+      const CellKind face = colour == PanelColor::White ? CellKind::WhiteFace : CellKind::BlackFace;
+      const CellLook want = number == 0 ? kEmptyCell : CellLook{face, number};
+      EXPECT_EQ(ReadPanel(s.frm.PicPanels, Point{kPanelSize * number, kPanelSize * colour}), want)
+          << "colour " << colour << ", number " << number;
+    }
+  }
+}
+
+TEST(ScreenReading, ReadsTheOpenedBoardAndThePanelsToCome) {
+  Scene s;
+  s.StartAndOpen(GameMode::Endless);
+  const Surface& shown = s.frm.PicGame;
+  EXPECT_TRUE(BoardShows(shown, OpenedBoard()));
+  const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};
+  for (std::size_t i = 0; i < kPreviewCorners.size(); ++i) {
+    EXPECT_EQ(ReadPanel(shown, kPreviewCorners[i]), (CellLook{CellKind::WhiteFace, coming[i]})) << "preview " << i;
+  }
+  EXPECT_TRUE(ShowsModeName(shown, "HITASURA"));
+  EXPECT_FALSE(ShowsModeName(shown, "PUZZLE"));
+}
+
+TEST(ScreenReading, ReadsTheTitleAndItsHighlight) {
+  Scene s;
+  s.frm.MouseMove(0, 0, 300.0f, 300.0f);
+  s.Tick();
+  EXPECT_TRUE(ShowsTitleScreen(s.frm.PicGame));
+  EXPECT_TRUE(ShowsHighlight(s.frm.PicGame, 1));
+  for (int other : {kNoItem, 0, 2}) EXPECT_FALSE(ShowsHighlight(s.frm.PicGame, other)) << other;
+}
+
+TEST(ScreenReading, TellsAWipedCellFromAnyFace) {
+  Scene s;
+  s.StartAndOpen(GameMode::Endless);
+  CPanel& panel = s.board.Panel(0, 0);
+  panel.Place(PanelColor::White, 4);
+  Rest(panel);
+  panel.Remove();
+  for (int frame = 0; frame < 3; ++frame) {
+    panel.Update();
+    panel.Paint(s.frm.PicGame, s.frm.PicPanels);
+    EXPECT_EQ(ReadPanel(s.frm.PicGame, CellCorner(0, 0)).kind, CellKind::Other) << "wipe frame " << frame;
+  }
+}
+
+}  // namespace

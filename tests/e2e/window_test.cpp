@@ -1,0 +1,84 @@
+// The game's window as the X server and a window manager see it: its size,
+// place, limits, caption, class, icon and close protocol, and its repaint
+// when it is shown again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game_session.h"
+#include "window/frm_game.h"
+
+namespace {
+
+constexpr int kIconSide = 32;
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(GameWindowTest, WindowIsA640By480ClientCentredOnTheScreenThatCannotBeResized) {
+  const std::optional<WindowGeometry> g = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->width, kGameWidth);
+  EXPECT_EQ(g->height, kGameHeight);
+  // With no window manager there is no frame: the client area is the window.
+  EXPECT_EQ(g->x, (kScreenWidth - kGameWidth) / 2);
+  EXPECT_EQ(g->y, (kScreenHeight - kGameHeight) / 2);
+
+  const std::optional<SizeLimits> limits = game.X().SizeLimitsOf(game.Window());
+  ASSERT_TRUE(limits) << "no WM_NORMAL_HINTS";
+  EXPECT_TRUE(limits->has_min);
+  EXPECT_TRUE(limits->has_max);
+  EXPECT_EQ(limits->min_width, kGameWidth);
+  EXPECT_EQ(limits->max_width, kGameWidth);
+  EXPECT_EQ(limits->min_height, kGameHeight);
+  EXPECT_EQ(limits->max_height, kGameHeight);
+}
+
+TEST_F(GameWindowTest, WindowCarriesTheCaptionClassIconAndCloseProtocol) {
+  EXPECT_EQ(game.X().Utf8Text(game.Window(), "_NET_WM_NAME"), std::optional<std::string>("ロクマス"));
+  EXPECT_TRUE(Has(game.X().ClassOf(game.Window()), "rokumasu"));
+  EXPECT_TRUE(Has(game.X().ProtocolsOf(game.Window()), "WM_DELETE_WINDOW"))
+      << "a window manager's close button would have to kill the game";
+
+  const std::vector<unsigned long> icon = game.X().Cardinals(game.Window(), "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + kIconSide * kIconSide) << "one icon of 32 x 32, its width and height first";
+  EXPECT_EQ(icon[0], static_cast<unsigned long>(kIconSide));
+  EXPECT_EQ(icon[1], static_cast<unsigned long>(kIconSide));
+  const std::vector<std::uint32_t> drawn = MakeIcon(kIconSide);
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), icon.begin() + 2)) << "not the game's icon picture";
+  // The picture itself: a white square with a black border from pixel 1 to
+  // 29, a red disc in its middle, and a transparent margin.
+  auto pixel = [&icon](int x, int y) { return icon[2 + static_cast<std::size_t>(y * kIconSide + x)]; };
+  EXPECT_EQ(pixel(1, 1), 0xFF000000u);
+  EXPECT_EQ(pixel(29, 29), 0xFF000000u);
+  EXPECT_EQ(pixel(4, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(15, 15), 0xFFFF0000u);
+  int opaque_margin = 0, unmirrored = 0;
+  for (int i = 0; i < kIconSide; ++i) {
+    for (int margin : {0, 30, 31}) opaque_margin += (pixel(i, margin) >> 24 != 0) + (pixel(margin, i) >> 24 != 0);
+  }
+  // Square and disc are both centred on (15, 15): the picture mirrors about it.
+  for (int y = 1; y <= 29; ++y) {
+    for (int x = 1; x <= 29; ++x) unmirrored += pixel(x, y) != pixel(30 - x, y) || pixel(x, y) != pixel(x, 30 - y);
+  }
+  EXPECT_EQ(opaque_margin, 0);
+  EXPECT_EQ(unmirrored, 0);
+}
+
+TEST_F(GameWindowTest, AGameWindowShownAgainIsRepaintedWhole) {
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  const BoardLooks opened = OpenedBoard();
+  ASSERT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+
+  const std::string id = std::to_string(game.Window());
+  ASSERT_TRUE(game.RunXdotool({"windowunmap", "--sync", id}));
+  ASSERT_TRUE(game.RunXdotool({"windowmap", "--sync", id}));
+  // Waiting, the board does not change: only the repaint can bring it back.
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) {
+    const ::testing::AssertionResult board = BoardShows(shot, opened);
+    return board ? ShowsModeName(shot, "HITASURA") : board;
+  }));
+}
+
+}  // namespace

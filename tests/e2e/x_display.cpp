@@ -1,0 +1,239 @@
+// The tests' own X server and the client that looks at the game's window.
+#include "x_display.h"
+
+// Xlib's font id is renamed: the game has a Font of its own.
+#define Font XlibFont
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Font
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kServerStartTimeout{10000};
+constexpr int kServerAttempts = 3;
+
+// A request about a window that has just gone must not end the test
+// process, as Xlib's own handler would: the caller sees the failed reply.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// Reads the display number the server writes once it takes connections.
+std::optional<std::string> ReadDisplayNumber(int fd, Clock::time_point deadline) {
+  std::string text;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return std::nullopt;
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return std::nullopt;  // the server ended without a number
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+// A property of `window` in full; empty when it is not set.
+std::vector<unsigned char> RawProperty(Display* d, Window window, Atom property, Atom type, int& format,
+                                       unsigned long& items) {
+  Atom actual_type = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  items = 0;
+  if (XGetWindowProperty(d, window, property, 0, 1 << 20, False, type, &actual_type, &format, &items, &after, &data) !=
+          Success ||
+      !data) {
+    items = 0;
+    return {};
+  }
+  // Xlib hands out 32-bit items as longs.
+  const std::size_t item_size = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+  std::vector<unsigned char> bytes(data, data + items * item_size);
+  XFree(data);
+  if (actual_type != type) {
+    items = 0;
+    return {};
+  }
+  return bytes;
+}
+
+bool IsMappedAndShown(Display* d, Window window) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+}
+
+// One channel of a pixel value, as 0 to 255.
+Color Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  while (!(mask & 1u)) {
+    mask >>= 1;
+    pixel >>= 1;
+  }
+  return static_cast<Color>((pixel & mask) * 255u / mask);
+}
+
+Color PixelOf(XImage* image, int x, int y) {
+  const unsigned long p = XGetPixel(image, x, y);
+  return (Channel(p, image->red_mask) << 16) | (Channel(p, image->green_mask) << 8) | Channel(p, image->blue_mask);
+}
+
+}  // namespace
+
+VirtualScreen::VirtualScreen(std::string& error) {
+  for (int attempt = 0; attempt < kServerAttempts && name_.empty(); ++attempt) TryStart(error);
+}
+
+bool VirtualScreen::TryStart(std::string& error) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                               "tcp", "-noreset"},
+      EnvironmentWithoutDisplay(), fds[1], Output::Discarded);  // it tells of every number it passes over
+  close(fds[1]);
+  const std::optional<std::string> number = ReadDisplayNumber(fds[0], Clock::now() + kServerStartTimeout);
+  close(fds[0]);
+  if (!number) {
+    const std::optional<ExitStatus> end = server_->WaitForEnd(std::chrono::milliseconds(1000));
+    error = "Xvfb reported no display number (" + (end ? end->Describe() : std::string("still running")) +
+            "); is it installed?";
+    server_.reset();
+    return false;
+  }
+  name_ = ":" + *number;
+  return true;
+}
+
+XClient::XClient(const std::string& display, std::chrono::milliseconds timeout) {
+  XSetErrorHandler(IgnoreError);
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!display_ && Clock::now() < deadline) {
+    display_ = XOpenDisplay(display.c_str());
+    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+XClient::~XClient() {
+  if (display_) XCloseDisplay(display_);
+}
+
+unsigned long XClient::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
+
+XWindow XClient::FindViewableWindow(const std::string& name) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    if (Utf8Text(children[i], "_NET_WM_NAME") == name && IsMappedAndShown(display_, children[i])) found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::optional<Surface> XClient::Capture(XWindow window) {
+  const std::optional<WindowGeometry> g = GeometryOf(window);
+  if (!g) return std::nullopt;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g->width), static_cast<unsigned>(g->height),
+                            AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Surface shot(g->width, g->height);
+  for (int y = 0; y < g->height; ++y) {
+    Color* row = shot.MutableRow(y);
+    for (int x = 0; x < g->width; ++x) row[x] = PixelOf(image, x, y);
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+std::optional<WindowGeometry> XClient::GeometryOf(XWindow window) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display_, window, &a)) return std::nullopt;
+  WindowGeometry g{0, 0, a.width, a.height};
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, a.root, 0, 0, &g.x, &g.y, &child)) return std::nullopt;
+  return g;
+}
+
+std::optional<SizeLimits> XClient::SizeLimitsOf(XWindow window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(display_, window, &hints, &supplied)) return std::nullopt;
+  SizeLimits limits;
+  limits.has_min = (hints.flags & PMinSize) != 0;
+  limits.has_max = (hints.flags & PMaxSize) != 0;
+  limits.min_width = hints.min_width;
+  limits.min_height = hints.min_height;
+  limits.max_width = hints.max_width;
+  limits.max_height = hints.max_height;
+  return limits;
+}
+
+std::vector<unsigned long> XClient::Cardinals(XWindow window, const char* property) {
+  int format = 0;
+  unsigned long items = 0;
+  const std::vector<unsigned char> bytes =
+      RawProperty(display_, window, AtomNamed(property), XA_CARDINAL, format, items);
+  if (format != 32) return {};
+  std::vector<unsigned long> values(items);
+  std::memcpy(values.data(), bytes.data(), items * sizeof(unsigned long));
+  // Xlib widens each 32-bit item to a long with its sign.
+  for (unsigned long& v : values) v &= 0xFFFFFFFFul;
+  return values;
+}
+
+std::optional<std::string> XClient::Utf8Text(XWindow window, const char* property) {
+  int format = 0;
+  unsigned long items = 0;
+  const std::vector<unsigned char> bytes =
+      RawProperty(display_, window, AtomNamed(property), AtomNamed("UTF8_STRING"), format, items);
+  if (format != 8 || items == 0) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> XClient::ClassOf(XWindow window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return {};
+  std::vector<std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
+}
+
+std::vector<std::string> XClient::ProtocolsOf(XWindow window) {
+  ::Atom* atoms = nullptr;
+  int count = 0;
+  if (!XGetWMProtocols(display_, window, &atoms, &count)) return {};
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char* name = XGetAtomName(display_, atoms[i]);
+    names.emplace_back(name ? name : "");
+    XFree(name);
+  }
+  XFree(atoms);
+  return names;
+}
+
+bool XClient::RequestClose(XWindow window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = AtomNamed("WM_PROTOCOLS");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(AtomNamed("WM_DELETE_WINDOW"));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display_, window, False, NoEventMask, &e) != 0;
+  XSync(display_, False);
+  return sent;
+}

@@ -1,0 +1,83 @@
+// A private X server for one test, and a client of it that finds, looks at
+// and asks to close the game's window as a window manager or a player would.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "platform/surface.h"
+
+struct _XDisplay;
+
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 1024;
+
+// An Xvfb with one 1280 × 1024 screen of 24-bit colour, on a display number
+// that no other server holds: the server itself takes the first free one and
+// reports it, so tests running side by side never race for a number.
+class VirtualScreen {
+ public:
+  // Starts the server and waits until it has taken its number; on failure
+  // Name() is empty and `error` says why.
+  explicit VirtualScreen(std::string& error);
+
+  const std::string& Name() const { return name_; }  // ":N"
+
+ private:
+  bool TryStart(std::string& error);
+
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
+using XWindow = unsigned long;
+
+// Where a window lies on the screen and the size of its client area.
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The size limits a window gives the window manager (WM_NORMAL_HINTS).
+struct SizeLimits {
+  bool has_min = false, has_max = false;
+  int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+};
+
+class XClient {
+ public:
+  // Connects to `display`, retrying until `timeout`; Connected() tells.
+  XClient(const std::string& display, std::chrono::milliseconds timeout);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool Connected() const { return display_ != nullptr; }
+
+  // A viewable top-level window whose _NET_WM_NAME is `name`, or 0.
+  XWindow FindViewableWindow(const std::string& name);
+  // The window's client area as the screen shows it, or nothing while it
+  // cannot be read (not mapped, gone).
+  std::optional<Surface> Capture(XWindow window);
+  std::optional<WindowGeometry> GeometryOf(XWindow window);
+  std::optional<SizeLimits> SizeLimitsOf(XWindow window);
+  // A property of 32-bit items (CARDINAL), such as _NET_WM_ICON.
+  std::vector<unsigned long> Cardinals(XWindow window, const char* property);
+  // A property of type UTF8_STRING, such as _NET_WM_NAME.
+  std::optional<std::string> Utf8Text(XWindow window, const char* property);
+  // WM_CLASS: the instance name and the class name.
+  std::vector<std::string> ClassOf(XWindow window);
+  // WM_PROTOCOLS: the messages of the window manager the window takes.
+  std::vector<std::string> ProtocolsOf(XWindow window);
+  // Asks the window to close, as a window manager does when the player
+  // clicks the close button: a WM_DELETE_WINDOW message.
+  bool RequestClose(XWindow window);
+
+ private:
+  unsigned long AtomNamed(const char* name);
+
+  _XDisplay* display_ = nullptr;
+};
