@@ -55,14 +55,14 @@ GameSession::~GameSession() {
   screen_.reset();
 }
 
-::testing::AssertionResult GameSession::Launch() {
+::testing::AssertionResult GameSession::Launch(std::optional<std::uint32_t> seed_wanted) {
   std::string error;
   screen_ = std::make_unique<VirtualScreen>(error);
   if (screen_->Name().empty()) return ::testing::AssertionFailure() << "no X server: " << error;
   x_ = std::make_unique<XClient>(screen_->Name(), kConnectTimeout);
   if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << screen_->Name();
   std::vector<std::string> env = EnvironmentFor(screen_->Name());
-  const std::string seed = GameSeed();
+  const std::string seed = seed_wanted ? std::to_string(*seed_wanted) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
   game_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROKUMASU_GAME}, env);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "child_process.h"
@@ -28,8 +29,9 @@ class GameSession {
   ~GameSession();
 
   // Starts the server and the game, finds the game's window and waits for
-  // the title screen.
-  ::testing::AssertionResult Launch();
+  // the title screen. The game draws from `seed`, or from ROKUMASU_SEED
+  // when the test is run with it, or from a fresh seed.
+  ::testing::AssertionResult Launch(std::optional<std::uint32_t> seed = std::nullopt);
 
   XClient& X() { return *x_; }
   XWindow Window() const { return window_; }

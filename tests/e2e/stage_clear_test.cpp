@@ -1,0 +1,67 @@
+// Clearing the puzzle mode's first stage in the real window, with presses
+// worked out headless from the same seed: at every pause for a press the
+// window's board is pixel for pixel the headless twin's, and after the last
+// black panel breaks the level rises, the time left is credited and a new
+// set of black panels appears.
+#include <gtest/gtest.h>
+
+#include "game_session.h"
+#include "stage_plan.h"
+#include "support/pixels.h"
+
+namespace {
+constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
+constexpr Rect kLevelArea{432, 272, 625, 337};
+constexpr Rect kScoreArea{16, 416, 401, 480};
+constexpr int kMaxPresses = 20;
+
+struct Planned {
+  std::uint32_t seed = 0;
+  std::vector<Cell> presses;
+};
+
+// The first seed from 3 on whose first stage a short plan clears.
+std::optional<Planned> ShortPlan() {
+  for (std::uint32_t seed = 3; seed < 40; ++seed) {
+    if (auto plan = PlanFirstStageClear(seed, kMaxPresses)) return Planned{seed, *plan};
+  }
+  return std::nullopt;
+}
+
+::testing::AssertionResult ShowsArea(const Surface& shot, const Surface& twin, const Rect& area, const char* what) {
+  if (SameArea(shot, twin, area)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the window's " << what << " differs from the headless game's";
+}
+
+TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) {
+  const std::optional<Planned> plan = ShortPlan();
+  ASSERT_TRUE(plan) << "no seed gives a stage clear within " << kMaxPresses << " presses";
+  PuzzleReplay twin(plan->seed);
+  ASSERT_EQ(twin.BlackPanels().size(), 2u);
+
+  GameSession game;
+  ASSERT_TRUE(game.Launch(plan->seed));
+  ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
+  for (const Cell& press : plan->presses) {
+    SCOPED_TRACE(::testing::Message() << "press on " << press.col << "," << press.row);
+    ASSERT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsArea(shot, twin.Picture(), kBoardArea, "board"); }));
+    ASSERT_EQ(twin.Board().Level(), 1);
+    ASSERT_TRUE(game.PressAt(CellMiddle(press.col, press.row), 1));
+    twin.Press(press);
+  }
+  ASSERT_EQ(twin.Board().Level(), 2) << "the plan clears the stage headless";
+  ASSERT_EQ(twin.BlackPanels().size(), 2u) << "level 2 scatters two black panels";
+
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) {
+    const ::testing::AssertionResult board = ShowsArea(shot, twin.Picture(), kBoardArea, "board");
+    return board ? ShowsArea(shot, twin.Picture(), kLevelArea, "level") : board;
+  }));
+  for (const Cell& black : twin.BlackPanels()) {
+    EXPECT_EQ(ReadPanel(game.Picture(), CellCorner(black.col, black.row)), (CellLook{CellKind::BlackFace, 5}))
+        << "at " << black.col << "," << black.row;
+  }
+  // Merges score nothing in this mode: the score shown is the stage bonus.
+  PuzzleReplay unscored(plan->seed);
+  EXPECT_FALSE(SameArea(game.Picture(), unscored.Picture(), kScoreArea)) << "the score still reads 0";
+}
+}  // namespace

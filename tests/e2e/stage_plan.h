@@ -1,0 +1,48 @@
+// A plan of presses that clears the puzzle mode's first stage, worked out
+// headless from the board's seed: the real window, given the same seed,
+// draws the same numbers and black panels, so the same presses clear it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/surface.h"
+#include "platform/window_host.h"
+#include "support/board_access.h"
+#include "window/frm_game.h"
+
+struct Cell {
+  int col, row;
+  bool operator==(const Cell&) const = default;
+};
+
+// The program as a player meets it, on in-memory surfaces: loaded, seeded
+// like `ROKUMASU_SEED` seeds it, "ぱずるモード" chosen on the title, and every
+// press followed by frames until the board waits again.
+class PuzzleReplay {
+ public:
+  explicit PuzzleReplay(std::uint32_t seed);
+  // Presses the middle of `cell` and runs frames until the board waits for
+  // the next press or the game is over.
+  void Press(Cell cell);
+  BoardAccess& Board() { return board_; }
+  const Surface& Picture() const { return frm_.PicGame; }
+  bool Over() { return board_.State() == BoardState::Over; }
+  std::vector<Cell> Targets();
+  std::vector<Cell> BlackPanels();
+
+ private:
+  void RunUntilWaiting();
+  HeadlessHost host_;
+  EngineRandom random_;
+  FrmGame frm_;
+  BoardAccess board_;
+};
+
+// The presses from the opening to the first stage clear (level 2), found by
+// looking two presses ahead; none when the search finds no way within
+// `max_presses`.
+std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses = 60);
