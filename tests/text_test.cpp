@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/surface.h"
@@ -103,6 +104,30 @@ TEST_F(TextTest, EveryGameCharacterIsInkedAtEveryGameSize) {
     }
     EXPECT_FALSE(HasInk(font().GlyphOf(U' ', points))) << points << " pt";
     EXPECT_GT(font().GlyphOf(U' ', points).advance, 0) << points << " pt";
+  }
+}
+
+// The runs a glyph is drawn by hold each inked pixel once and no blank one:
+// full runs only pixels of coverage 255, partial runs only 1 to 254.
+TEST_F(TextTest, InkRunsHoldEveryInkedPixelOnceAndNoBlankOne) {
+  for (float points : kGameSizes) {
+    for (char32_t ch : DecodeUtf8(AllGameChars())) {
+      const Glyph& g = font().GlyphOf(ch, points);
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(ch) << " at " << points << " pt");
+      std::vector<int> times(g.coverage.size(), 0);
+      for (const InkRun& run : g.runs) {
+        ASSERT_TRUE(run.row >= 0 && run.row < g.height && run.col >= 0 && run.length > 0 &&
+                    run.col + run.length <= g.width);
+        for (int col = run.col; col < run.col + run.length; ++col) {
+          const std::size_t at = static_cast<std::size_t>(run.row * g.width + col);
+          ++times[at];
+          EXPECT_EQ(g.coverage[at] == 255, run.full) << "pixel " << col << "," << run.row;
+        }
+      }
+      for (std::size_t at = 0; at < g.coverage.size(); ++at) {
+        ASSERT_EQ(times[at], g.coverage[at] > 0 ? 1 : 0) << "pixel " << at % g.width << "," << at / g.width;
+      }
+    }
   }
 }
 
@@ -232,6 +257,63 @@ TEST_F(TextTest, TextLeavesTheBackgroundBetweenStrokes) {
   }
   EXPECT_GT(partial, 0) << "edges are blended, not painted";
   EXPECT_EQ(pic.Pixel(left + g.width / 2, top + g.height / 2), background) << "the hole of ロ";
+}
+
+// Each channel under a partly covered pixel is the text's and the
+// background's mixed by the coverage, rounded to the nearest value, for
+// every channel value of the background.
+TEST_F(TextTest, TextMixesEachChannelByItsCoverage) {
+  const float points = 28 * kScale;
+  const Glyph& g = font().GlyphOf(U'ロ', points);
+  const int x = 30, y = 20;
+  const int left = x + g.left, top = y + font().Metrics(points).ascent - g.top;
+  int partial = 0;
+  for (unsigned v = 0; v < 256; ++v) {
+    const Color background = (v << 16) | ((255 - v) << 8) | ((v * 37 + 11) & 0xFF);
+    const Color ink = (((v * 91 + 200) & 0xFF) << 16) | (v << 8) | (255 - v);
+    Surface pic = Canvas(background);
+    pic.FontSize = points;
+    pic.TextColor = ink;
+    PrintAt(pic, x, y, "ロ");
+    for (int row = 0; row < g.height; ++row) {
+      for (int col = 0; col < g.width; ++col) {
+        const int c = g.coverage[static_cast<std::size_t>(row * g.width + col)];
+        Color expected = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const int s = (ink >> shift) & 0xFF, d = (background >> shift) & 0xFF;
+          expected |= static_cast<Color>(std::lround((s * c + d * (255 - c)) / 255.0)) << shift;
+        }
+        ASSERT_EQ(pic.Pixel(left + col, top + row), expected) << col << "," << row << " coverage " << c << " v " << v;
+        partial += c > 0 && c < 255;
+      }
+    }
+  }
+  EXPECT_GT(partial, 0);
+}
+
+// Text that runs past any edge is cut off there: what is left is exactly
+// that part of the same text drawn where it fits.
+TEST_F(TextTest, TextCutOffAtTheEdgesKeepsTheVisiblePart) {
+  const float points = 32 * kScale;
+  const int shift_x = 50, shift_y = 50;
+  Surface whole = Canvas(0x204060);
+  whole.FontSize = points;
+  whole.TextColor = 0xF0E0D0;
+  PrintAt(whole, shift_x - 13, shift_y - 9, "ロクマス 123");
+  Surface cut(60, 40);
+  cut.FillBox(0, 0, cut.Width() - 1, cut.Height() - 1, 0x204060);
+  cut.SetFont(&font());
+  cut.FontSize = points;
+  cut.TextColor = 0xF0E0D0;
+  PrintAt(cut, -13, -9, "ロクマス 123");
+  for (int y = 0; y < cut.Height(); ++y) {
+    for (int x = 0; x < cut.Width(); ++x) ASSERT_EQ(cut.Pixel(x, y), whole.Pixel(x + shift_x, y + shift_y)) << x << "," << y;
+  }
+  int inked = 0;
+  for (int y = 0; y < cut.Height(); ++y) {
+    for (int x = 0; x < cut.Width(); ++x) inked += cut.Pixel(x, y) != 0x204060;
+  }
+  EXPECT_GT(inked, 0) << "part of the text shows";
 }
 
 }  // namespace

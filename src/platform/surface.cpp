@@ -31,8 +31,12 @@ Rect Surface::Clip(int x1, int y1, int x2, int y2) const {
               static_cast<int>(std::min<long long>(bottom, height_))};
 }
 
+// The first row is filled pixel by pixel, the others are block copies of it:
+// the title fills the whole screen on every tick.
 void Surface::Paint(const Rect& r, Color color) {
-  for (int y = r.y0; y < r.y1; ++y) std::fill(MutableRow(y) + r.x0, MutableRow(y) + r.x1, color);
+  const Color* first = MutableRow(r.y0) + r.x0;
+  std::fill(MutableRow(r.y0) + r.x0, MutableRow(r.y0) + r.x1, color);
+  for (int y = r.y0 + 1; y < r.y1; ++y) std::copy(first, first + (r.x1 - r.x0), MutableRow(y) + r.x0);
 }
 
 void Surface::FillBox(int x1, int y1, int x2, int y2, Color color) {
@@ -75,19 +79,35 @@ void Surface::Circle(int cx, int cy, int r, Color outline) {
   }
 }
 
-void Surface::BlendPixel(int x, int y, Color color, unsigned coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0) return;
-  Color& dst = MutableRow(y)[x];
-  if (coverage >= 255) {
-    dst = color;
-    return;
+namespace {
+// `color` laid over `dst` with `coverage` out of 255, each channel rounded:
+// (s·c + d·(255 − c) + 127) ÷ 255. Red and blue are worked out side by side
+// in the two halves of one word (neither half can carry into the other), and
+// x ÷ 255 is (x + 1 + x / 256) / 256, exact for every x this can give.
+Color Blend(Color color, Color dst, unsigned coverage) {
+  constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
+  const std::uint32_t rest = 255 - coverage;
+  const std::uint32_t rb = (color & kRedBlue) * coverage + (dst & kRedBlue) * rest + 0x007F007Fu;
+  const std::uint32_t g = ((color & kGreen) >> 8) * coverage + ((dst & kGreen) >> 8) * rest + 0x7Fu;
+  const std::uint32_t rb_out = ((rb + 0x00010001u + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
+  const std::uint32_t g_out = ((g + 1 + (g >> 8)) >> 8) << 8;
+  return rb_out | g_out;
+}
+}  // namespace
+
+void Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
+  for (const InkRun& run : g.runs) {
+    const int y = top + run.row;
+    const int x0 = std::max(left + run.col, 0), x1 = std::min(left + run.col + run.length, width_);
+    if (y < 0 || y >= height_ || x0 >= x1) continue;
+    Color* line = MutableRow(y);
+    if (run.full) {
+      std::fill(line + x0, line + x1, color);
+      continue;
+    }
+    const std::uint8_t* coverage = &g.coverage[static_cast<std::size_t>(run.row * g.width + (x0 - left))];
+    for (int x = x0; x < x1; ++x) line[x] = Blend(color, line[x], coverage[x - x0]);
   }
-  Color out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned s = (color >> shift) & 0xFFu, d = (dst >> shift) & 0xFFu;
-    out |= ((s * coverage + d * (255 - coverage) + 127) / 255) << shift;
-  }
-  dst = out;
 }
 
 void Surface::Print(std::string_view text) {
@@ -98,12 +118,7 @@ void Surface::Print(std::string_view text) {
   int pen = CurrentX;
   for (char32_t ch : DecodeUtf8(text)) {
     const Glyph& g = font_->GlyphOf(ch, FontSize);
-    for (int row = 0; row < g.height; ++row) {
-      const int y = baseline - g.top + row;
-      for (int col = 0; col < g.width; ++col) {
-        BlendPixel(pen + g.left + col, y, TextColor, g.coverage[static_cast<std::size_t>(row * g.width + col)]);
-      }
-    }
+    DrawGlyph(g, pen + g.left, baseline - g.top, TextColor);
     pen += g.advance;
   }
   CurrentX = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Font;
+struct Glyph;
 
 // A pixel as 0x00RRGGBB.
 using Color = std::uint32_t;
@@ -72,7 +73,8 @@ class Surface {
   }
   Rect Clip(int x1, int y1, int x2, int y2) const;
   void Paint(const Rect& r, Color color);
-  void BlendPixel(int x, int y, Color color, unsigned coverage);
+  // Lays `g` over the image with its top-left at (left, top), clipped.
+  void DrawGlyph(const Glyph& g, int left, int top, Color color);
 
   int width_ = 0;
   int height_ = 0;

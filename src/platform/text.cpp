@@ -119,6 +119,27 @@ void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
+// Splits each row of the coverage into runs of full and of partial ink.
+std::vector<InkRun> InkRuns(const Glyph& glyph) {
+  std::vector<InkRun> runs;
+  for (int row = 0; row < glyph.height; ++row) {
+    const std::uint8_t* coverage = &glyph.coverage[static_cast<std::size_t>(row * glyph.width)];
+    for (int col = 0; col < glyph.width;) {
+      if (coverage[col] == 0) {
+        ++col;
+        continue;
+      }
+      const bool full = coverage[col] == 255;
+      const int start = col;
+      while (col < glyph.width && coverage[col] != 0 && (coverage[col] == 255) == full) ++col;
+      // A glyph is far narrower and shorter than 32768 pixels.
+      runs.push_back(InkRun{static_cast<std::int16_t>(row), static_cast<std::int16_t>(start),
+                            static_cast<std::int16_t>(col - start), full});
+    }
+  }
+  return runs;
+}
+
 // The length of the UTF-8 sequence a lead byte starts, 0 for a byte that
 // cannot start one.
 int SequenceLength(unsigned char lead) {
@@ -260,6 +281,7 @@ struct Font::Impl {
     g.top = slot->bitmap_top;
     g.advance = RoundPixels(slot->advance.x);
     CopyCoverage(slot->bitmap, g);
+    g.runs = InkRuns(g);
     return g;
   }
 };

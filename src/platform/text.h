@@ -10,8 +10,19 @@
 
 class Surface;
 
+// A stretch of one row of a glyph in which every pixel is inked, either all
+// fully or all partly.
+struct InkRun {
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+  std::int16_t length = 0;
+  bool full = false;  // coverage 255 throughout, else 1..254 throughout
+};
+
 // One rendered character: coverage 0..255, `width` × `height`, placed with its
 // top-left `left` pixels right of the pen and `top` pixels above the baseline.
+// `runs` holds every inked pixel once, row by row, so that drawing skips the
+// blank ones.
 struct Glyph {
   int left = 0;
   int top = 0;
@@ -19,6 +30,7 @@ struct Glyph {
   int height = 0;
   int advance = 0;
   std::vector<std::uint8_t> coverage;
+  std::vector<InkRun> runs;
 };
 
 // A line of text at one size: the baseline lies `ascent` pixels below the top
