@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -67,6 +68,26 @@ float ToInt16Range(int v) {
 const char* Env(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
+}
+
+// ROKUMASU_TICK_TRACE=1 has the loop say on stderr when each tick is
+// delivered and when pixels reach the window, for timing the game from
+// outside: "tick" or "present", the steady and the wall clock in ms, and for
+// a tick the steady time it fell due.
+bool TraceAsked() {
+  const char* value = Env("ROKUMASU_TICK_TRACE");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+void TraceLine(const char* event, std::int64_t due_us = -1) {
+  using namespace std::chrono;
+  const double steady_ms = duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+  const double wall_ms = duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+  if (due_us < 0) {
+    std::fprintf(stderr, "%s %.3f %.3f\n", event, steady_ms, wall_ms);
+  } else {
+    std::fprintf(stderr, "%s %.3f %.3f %.3f\n", event, steady_ms, wall_ms, static_cast<double>(due_us) / 1000.0);
+  }
 }
 
 void SetHintsBeforeInit() {
@@ -165,6 +186,7 @@ struct Desktop::Impl {
   void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
 
   SDL_Window* window = nullptr;
+  bool trace = false;
   bool visible = false;
   bool closing = false;
   bool centred = false;
@@ -241,6 +263,7 @@ void Desktop::Impl::PresentAll(SDL_Surface* target, const Surface& shown) {
   Keep(shown, whole);
   CopyToWindow(target, shown, whole);
   SDL_UpdateWindowSurface(window);
+  if (trace) TraceLine("present");
 }
 
 void Desktop::Impl::PresentChanged(SDL_Surface* target, const Surface& shown) {
@@ -251,6 +274,7 @@ void Desktop::Impl::PresentChanged(SDL_Surface* target, const Surface& shown) {
   if (sent.Empty()) return;
   const SDL_Rect rect = ToSdl(sent);
   SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  if (trace) TraceLine("present");
 }
 
 // Copies the image's block `r` to where it lies in the client area; returns
@@ -360,6 +384,7 @@ std::unique_ptr<Desktop> Desktop::Open(const std::string& caption, const std::ve
     return nullptr;
   }
   SetIcon(impl->window, icon);
+  impl->trace = TraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 
@@ -386,6 +411,7 @@ void Desktop::Run(Surface& shown, Color margin, const WindowEvents& events) {
   while (!d.closing) {
     const std::int64_t now = NowUs();
     if (now >= due) {
+      if (d.trace) TraceLine("tick", due);
       if (events.tick) events.tick();
       due = NextTickDue(due, now);
       d.PresentIfMarked(shown);

@@ -1,0 +1,158 @@
+// What one 60 ms tick costs the game: a frame while the board waits, frames
+// of a chain, and a title frame.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bench_game.h"
+
+namespace {
+
+constexpr std::int16_t kPlentyOfTime = 1000;
+
+// Between two ticks of the real game 60 ms go by in which other programs
+// run, and the game's surfaces and glyphs are no longer in the caches.
+// Writing a buffer larger than the last-level cache stands in for that.
+class CacheFlusher {
+ public:
+  void Flush() {
+    for (std::size_t i = 0; i < buffer_.size(); i += kLine) buffer_[i] = static_cast<char>(buffer_[i] + 1);
+    benchmark::DoNotOptimize(buffer_.data());
+  }
+
+ private:
+  static constexpr std::size_t kLine = 64;
+  std::vector<char> buffer_ = std::vector<char>(std::size_t{64} << 20);
+};
+
+// Iterations of the cold benchmarks: each flush takes milliseconds.
+constexpr int kColdIterations = 300;
+
+// The board as it stands after the opening, the cursor in the middle with
+// its eight targets marked: the most a waiting frame repaints.
+void BM_GameFrameWaiting(benchmark::State& state) {
+  BenchGame game;
+  if (!game.StartAndOpen(GameMode::Endless)) {
+    state.SkipWithError("the opening did not end waiting");
+    return;
+  }
+  CBoard& board = game.frm.Board();
+  for (auto _ : state) {
+    // One store, so that the time never runs out however long this runs.
+    game.board.Time() = kPlentyOfTime;
+    PlayFrame(board);
+  }
+  if (game.board.State() != BoardState::Waiting) state.SkipWithError("the board stopped waiting");
+}
+BENCHMARK(BM_GameFrameWaiting);
+
+// The same frame with cold caches, as the real loop mostly meets it.
+void BM_GameFrameWaitingColdCache(benchmark::State& state) {
+  BenchGame game;
+  if (!game.StartAndOpen(GameMode::Endless)) {
+    state.SkipWithError("the opening did not end waiting");
+    return;
+  }
+  CBoard& board = game.frm.Board();
+  CacheFlusher flusher;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.board.Time() = kPlentyOfTime;
+    flusher.Flush();
+    state.ResumeTiming();
+    PlayFrame(board);
+  }
+}
+BENCHMARK(BM_GameFrameWaitingColdCache)->Iterations(kColdIterations);
+
+// A placement that sets off a chain of three merge steps in the endless
+// mode: the 1 placed at (2, 2) merges with its left neighbour, which counts
+// the 2 up to a 3 that merges with the 3 above it, which counts the 4 up to a
+// 5 that merges with the 5 beside it.
+ChainFrames RecordThreeStepChain(BenchGame& game) {
+  if (!game.StartAndOpen(GameMode::Endless)) return {};
+  game.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
+  game.board.Current() = 1;
+  return RecordChain(game, 2, 2);
+}
+
+// How many copies of the recorded frames are played between two refills, so
+// that pausing the clock for a refill is rare.
+constexpr std::size_t kCopiesPerRefill = 64;
+
+// Plays the recorded frames in turn, each on a fresh copy of the board as it
+// stood before that frame; the copies are made with the clock stopped.
+void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded) {
+  std::vector<CBoard> boards;
+  boards.reserve(recorded.size() * kCopiesPerRefill);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == boards.size()) {
+      state.PauseTiming();
+      boards.clear();
+      for (std::size_t copy = 0; copy < kCopiesPerRefill; ++copy) {
+        for (const CBoard& b : recorded) boards.push_back(b);
+      }
+      next = 0;
+      state.ResumeTiming();
+    }
+    PlayFrame(boards[next++]);
+  }
+}
+
+// Only the frames in which a judgement merges panels, counts up their
+// neighbours and credits score, level and time: the heaviest of a chain.
+void BM_ChainJudgeFrame(benchmark::State& state) {
+  BenchGame game;
+  const ChainFrames chain = RecordThreeStepChain(game);
+  if (chain.longest_chain != 3 || chain.judging.size() != 3) {
+    state.SkipWithError("the laid-out board did not chain three times");
+    return;
+  }
+  PlayRecorded(state, chain.judging);
+}
+BENCHMARK(BM_ChainJudgeFrame);
+
+// Every frame of the chain, from the placement until the board waits again.
+void BM_ChainStepFrame(benchmark::State& state) {
+  BenchGame game;
+  const ChainFrames chain = RecordThreeStepChain(game);
+  if (chain.longest_chain != 3) {
+    state.SkipWithError("the laid-out board did not chain three times");
+    return;
+  }
+  state.SetLabel(std::to_string(chain.every.size()) + " frames");
+  PlayRecorded(state, chain.every);
+}
+BENCHMARK(BM_ChainStepFrame);
+
+// A title tick: the whole screen and its nine texts, with the pointer on the
+// first menu item. The glyphs are already kept, as from the second title
+// frame on.
+void BM_TitleFrame(benchmark::State& state) {
+  BenchGame game;
+  game.frm.MouseMove(0, 0, 300.0f, 230.0f);
+  game.frm.Timer();
+  for (auto _ : state) game.frm.Timer();
+  if (game.frm.Hover != 0) state.SkipWithError("the pointer was not on the first item");
+}
+BENCHMARK(BM_TitleFrame);
+
+// The same title frame with cold caches.
+void BM_TitleFrameColdCache(benchmark::State& state) {
+  BenchGame game;
+  game.frm.MouseMove(0, 0, 300.0f, 230.0f);
+  game.frm.Timer();
+  CacheFlusher flusher;
+  for (auto _ : state) {
+    state.PauseTiming();
+    flusher.Flush();
+    state.ResumeTiming();
+    game.frm.Timer();
+  }
+}
+BENCHMARK(BM_TitleFrameColdCache)->Iterations(kColdIterations);
+
+}  // namespace

@@ -1,0 +1,96 @@
+// What start-up costs before the window is shown: opening the face, the
+// window's Load (surfaces, panel sheet, board), and the first title frame,
+// which renders every glyph of the title for the first time.
+//
+// Fontconfig reads its configuration once per process, before the first
+// face is opened; these benchmarks open faces again and again in one process
+// and so leave that out. scripts/measure times the whole program.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bench_game.h"
+
+namespace {
+
+std::unique_ptr<Font> OpenGameFont(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<Font> font = Font::Open(kGameFamilies, kDrawnCharacters, error);
+  if (!font) state.SkipWithError(("no font: " + error).c_str());
+  return font;
+}
+
+// Finding the face through fontconfig and opening it with FreeType.
+void BM_FontOpen(benchmark::State& state) {
+  BenchFont();  // fontconfig's configuration is read by now
+  for (auto _ : state) {
+    std::unique_ptr<Font> font = OpenGameFont(state);
+    if (!font) return;
+    state.PauseTiming();
+    font.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FontOpen)->Unit(benchmark::kMillisecond);
+
+// The window's Load with the face already open: surfaces, sheet and board.
+void BM_Load(benchmark::State& state) {
+  HeadlessHost host;
+  EngineRandom random;
+  Font& font = BenchFont();
+  std::optional<FrmGame> frm;
+  for (auto _ : state) {
+    frm.emplace(host, random, font);
+    frm->Load();
+    state.PauseTiming();
+    frm.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// The program's start-up less its desktop: the face, then the window's Load.
+void BM_StartUp(benchmark::State& state) {
+  HeadlessHost host;
+  EngineRandom random;
+  BenchFont();
+  std::optional<FrmGame> frm;
+  for (auto _ : state) {
+    std::unique_ptr<Font> font = OpenGameFont(state);
+    if (!font) return;
+    frm.emplace(host, random, *font);
+    frm->Load();
+    state.PauseTiming();
+    frm.reset();
+    font.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// The first title tick, on a freshly opened face that has rendered nothing.
+void BM_FirstTitleFrame(benchmark::State& state) {
+  HeadlessHost host;
+  EngineRandom random;
+  BenchFont();
+  std::optional<FrmGame> frm;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frm.reset();
+    std::unique_ptr<Font> font = OpenGameFont(state);
+    if (!font) return;
+    frm.emplace(host, random, *font);
+    frm->Load();
+    state.ResumeTiming();
+    frm->Timer();
+    state.PauseTiming();
+    frm.reset();
+    font.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstTitleFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
