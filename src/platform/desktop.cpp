@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/tick_schedule.h"
+#include "platform/x_errors.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, int dx,
 
 struct Desktop::Impl {
   ~Impl() {
+    DropXErrorsFromNowOn();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -368,6 +370,7 @@ std::unique_ptr<Desktop> Desktop::Open(const std::string& caption, const std::ve
     return nullptr;
   }
   SetHintsBeforeInit();
+  HandleXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = NoDisplayError();
     return nullptr;
