@@ -26,10 +26,16 @@ std::int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Whole milliseconds to wait for the next tick, rounded up so that the wait
-// never ends before the tick is due.
+// SDL waits for events in whole milliseconds. Waking once per tick costs
+// less than waking again for the rest of a millisecond, so a tick may come
+// up to half a millisecond before it falls due as well as after; the grid of
+// due times stays where it is.
+constexpr std::int64_t kTickLeewayUs = 500;
+
+// Whole milliseconds to wait for events before the tick due in `left_us`,
+// rounded up from the start of its leeway.
 int WaitMs(std::int64_t left_us) {
-  const std::int64_t ms = (left_us + 999) / 1000;
+  const std::int64_t ms = (left_us - kTickLeewayUs + 999) / 1000;
   return static_cast<int>(std::clamp<std::int64_t>(ms, 1, std::numeric_limits<int>::max()));
 }
 
@@ -410,10 +416,12 @@ void Desktop::Run(Surface& shown, Color margin, const WindowEvents& events) {
   d.visible = true;
   d.RecentreOnceFramed();
   d.Present(shown, true);
-  std::int64_t due = NowUs() + kTickPeriodUs;
+  // The first tick comes as soon as the window is shown, so that the title
+  // is on screen at once rather than a frame later; the grid runs from it.
+  std::int64_t due = NowUs();
   while (!d.closing) {
     const std::int64_t now = NowUs();
-    if (now >= due) {
+    if (now >= due - kTickLeewayUs) {
       if (d.trace) TraceLine("tick", due);
       if (events.tick) events.tick();
       due = NextTickDue(due, now);
