@@ -76,24 +76,22 @@ void PuzzleReplay::Press(Cell cell) {
   RunUntilWaiting();
 }
 
-std::vector<Cell> PuzzleReplay::Targets() {
+std::vector<Cell> PuzzleReplay::CellsWhere(bool (*holds)(const CPanel&)) {
   std::vector<Cell> cells;
   for (int c = 0; c < kBoardCells; ++c) {
     for (int r = 0; r < kBoardCells; ++r) {
-      if (board_.Panel(c, r).GetState() == PanelState::Target) cells.push_back({c, r});
+      if (holds(board_.Panel(c, r))) cells.push_back({c, r});
     }
   }
   return cells;
 }
 
+std::vector<Cell> PuzzleReplay::Targets() {
+  return CellsWhere([](const CPanel& p) { return p.GetState() == PanelState::Target; });
+}
+
 std::vector<Cell> PuzzleReplay::BlackPanels() {
-  std::vector<Cell> cells;
-  for (int c = 0; c < kBoardCells; ++c) {
-    for (int r = 0; r < kBoardCells; ++r) {
-      if (board_.Panel(c, r).GetColor() == PanelColor::Black) cells.push_back({c, r});
-    }
-  }
-  return cells;
+  return CellsWhere([](const CPanel& p) { return p.GetColor() == PanelColor::Black; });
 }
 
 std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses) {

@@ -36,6 +36,8 @@ class PuzzleReplay {
 
  private:
   void RunUntilWaiting();
+  // The cells, column by column, whose panel `holds`.
+  std::vector<Cell> CellsWhere(bool (*holds)(const CPanel&));
   HeadlessHost host_;
   EngineRandom random_;
   FrmGame frm_;

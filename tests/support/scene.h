@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/window_host.h"
 #include "support/board_access.h"
+#include "support/layout.h"
 #include "window/frm_game.h"
 
 // The game's face, opened once for the whole test run.
@@ -39,6 +40,3 @@ class Scene {
   void ClickCell(int c, int r);
   int CountPanels(std::int16_t state);
 };
-
-// Runs a panel's updates until it rests and is clean.
-void Rest(CPanel& panel);
