@@ -95,7 +95,27 @@ Color Blend(Color color, Color dst, unsigned coverage) {
 }
 }  // namespace
 
+void Surface::BlendMemo::KeyTo(Color text, Color below) {
+  if (text == color && below == under) return;
+  color = text;
+  under = below;
+  known = {};
+}
+
+Color Surface::BlendMemo::Over(unsigned coverage) {
+  std::uint64_t& word = known[coverage >> 6];
+  const std::uint64_t bit = std::uint64_t{1} << (coverage & 63);
+  if ((word & bit) == 0) {
+    out[coverage] = Blend(color, under, coverage);
+    word |= bit;
+  }
+  return out[coverage];
+}
+
 void Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
+  // Keyed to what lies under the glyph's first partly inked pixel: the
+  // background it is drawn on, nearly always.
+  bool keyed = false;
   for (const InkRun& run : g.runs) {
     const int y = top + run.row;
     const int x0 = std::max(left + run.col, 0), x1 = std::min(left + run.col + run.length, width_);
@@ -106,7 +126,14 @@ void Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
       continue;
     }
     const std::uint8_t* coverage = &g.coverage[static_cast<std::size_t>(run.row * g.width + (x0 - left))];
-    for (int x = x0; x < x1; ++x) line[x] = Blend(color, line[x], coverage[x - x0]);
+    if (!keyed) {
+      blends_.KeyTo(color, line[x0]);
+      keyed = true;
+    }
+    for (int x = x0; x < x1; ++x) {
+      const Color under = line[x];
+      line[x] = under == blends_.under ? blends_.Over(coverage[x - x0]) : Blend(color, under, coverage[x - x0]);
+    }
   }
 }
 

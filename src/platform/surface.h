@@ -1,6 +1,7 @@
 // A kept image in memory with the drawing state the game draws with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -76,11 +77,24 @@ class Surface {
   // Lays `g` over the image with its top-left at (left, top), clipped.
   void DrawGlyph(const Glyph& g, int left, int top, Color color);
 
+  // The blends of one text colour over one colour under it, by coverage,
+  // each worked out the first time it is needed. Text is mostly drawn over a
+  // plain background, so the edges of its glyphs keep meeting the same few.
+  struct BlendMemo {
+    Color color = 0;
+    Color under = 0;
+    std::array<Color, 256> out{};
+    std::array<std::uint64_t, 4> known{};
+    void KeyTo(Color text, Color below);
+    Color Over(unsigned coverage);
+  };
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Color> pixels_;
   Font* font_ = nullptr;
   bool marked_ = false;
+  BlendMemo blends_;
 };
 
 // Source copy of the w × h block at (sx, sy) of `src` to (x, y) of `dst`,
