@@ -1,26 +1,9 @@
 // A whole game on in-memory surfaces for the benchmarks.
 #include "bench_game.h"
 
-#include <cstdlib>
-#include <iostream>
-#include <memory>
-
 #include <benchmark/benchmark.h>
 
 #include "support/layout.h"
-
-Font& BenchFont() {
-  static const std::unique_ptr<Font> font = [] {
-    std::string error;
-    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
-    if (!f) {
-      std::cerr << "no font for the benchmarks: " << error << "\n";
-      std::abort();
-    }
-    return f;
-  }();
-  return *font;
-}
 
 void PlayFrame(CBoard& board) {
   board.Update();
@@ -28,7 +11,7 @@ void PlayFrame(CBoard& board) {
   benchmark::DoNotOptimize(board.CheckGame());
 }
 
-BenchGame::BenchGame() : frm(host, random, BenchFont()), board((frm.Load(), frm.Board())) {}
+BenchGame::BenchGame() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
 
 bool BenchGame::StartAndOpen(std::int16_t mode) {
   frm.Board().Start(mode);

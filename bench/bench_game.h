@@ -11,11 +11,10 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/window_host.h"
+#include "support/game_font.h"
 #include "support/board_access.h"
 #include "window/frm_game.h"
 
-// The game's face, opened once for the whole run; aborts when there is none.
-Font& BenchFont();
 
 // One frame of a game as the window's tick runs it, without the refresh.
 void PlayFrame(CBoard& board);

@@ -24,7 +24,7 @@ std::unique_ptr<Font> OpenGameFont(benchmark::State& state) {
 
 // Finding the face through fontconfig and opening it with FreeType.
 void BM_FontOpen(benchmark::State& state) {
-  BenchFont();  // fontconfig's configuration is read by now
+  OpenedGameFont();  // fontconfig's configuration is read by now
   for (auto _ : state) {
     std::unique_ptr<Font> font = OpenGameFont(state);
     if (!font) return;
@@ -39,7 +39,7 @@ BENCHMARK(BM_FontOpen)->Unit(benchmark::kMillisecond);
 void BM_Load(benchmark::State& state) {
   HeadlessHost host;
   EngineRandom random;
-  Font& font = BenchFont();
+  Font& font = OpenedGameFont();
   std::optional<FrmGame> frm;
   for (auto _ : state) {
     frm.emplace(host, random, font);
@@ -55,7 +55,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 void BM_StartUp(benchmark::State& state) {
   HeadlessHost host;
   EngineRandom random;
-  BenchFont();
+  OpenedGameFont();
   std::optional<FrmGame> frm;
   for (auto _ : state) {
     std::unique_ptr<Font> font = OpenGameFont(state);
@@ -74,7 +74,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 void BM_FirstTitleFrame(benchmark::State& state) {
   HeadlessHost host;
   EngineRandom random;
-  BenchFont();
+  OpenedGameFont();
   std::optional<FrmGame> frm;
   for (auto _ : state) {
     state.PauseTiming();

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/window_host.h"
 #include "support/board_access.h"
+#include "support/game_font.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -30,18 +31,6 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-Font& GameFont() {
-  static std::unique_ptr<Font> font = [] {
-    std::string error;
-    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
-    if (!f) {
-      std::fprintf(stderr, "no font: %s\n", error.c_str());
-      std::abort();
-    }
-    return f;
-  }();
-  return *font;
-}
 
 // The input bytes, read front to back; past the end every byte is 0.
 class Bytes {
@@ -68,7 +57,7 @@ constexpr std::size_t kOddCount = sizeof kOdd / sizeof kOdd[0];
 
 class Player {
  public:
-  Player() : frm_(host_, random_, GameFont()), board_((frm_.Load(), frm_.Board())) {}
+  Player() : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {}
 
   void Play(Bytes& in) {
     while (in.More() && !host_.closed && ticks_ < kMaxTicks) Event(in);

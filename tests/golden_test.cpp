@@ -67,7 +67,7 @@ std::string GoldenPath(const std::string& name) { return std::string(ROKUMASU_GO
 std::vector<std::string> Play(Replay& replay, bool record) {
   HeadlessHost host;
   EngineRandom engine;
-  FrmGame frm(host, engine, TestFont());
+  FrmGame frm(host, engine, OpenedGameFont());
   frm.Load();
   engine.Seed(replay.seed);  // Load seeded it from the clock
   BoardAccess board(frm.Board());

@@ -48,7 +48,7 @@ bool OnBoard(int c, int r) { return c >= 0 && c < kBoardCells && r >= 0 && r < k
 
 // A window on a headless desktop whose board draws from a seeded engine.
 struct Table {
-  explicit Table(std::uint32_t board_seed) : frm(host, random, TestFont()), board((frm.Load(), frm.Board())) {
+  explicit Table(std::uint32_t board_seed) : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {
     random.Seed(board_seed);  // Load seeded it from the clock
   }
   HeadlessHost host;

@@ -67,7 +67,7 @@ TEST_F(TitleTest, ThePicture) {
 
   // The title in its colour over its black shadow two pixels right and down.
   Surface title(640, 480);
-  title.SetFont(&TestFont());
+  title.SetFont(&OpenedGameFont());
   title.FillBox(0, 0, 639, 479, kBackground);
   title.FontSize = Points(64);
   title.TextColor = Bgr(0x000000);

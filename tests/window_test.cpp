@@ -14,7 +14,7 @@ TEST(WindowLoad, SizesCentresAndDrawsBeforeTheFirstTick) {
   HeadlessHost host;
   host.twips_x = 12;
   ScriptedRandom random;
-  FrmGame frm(host, random, TestFont());
+  FrmGame frm(host, random, OpenedGameFont());
   frm.Load();
   EXPECT_EQ(host.client_width, 640);
   EXPECT_EQ(host.client_height, 480);

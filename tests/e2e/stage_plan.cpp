@@ -53,7 +53,7 @@ long long Explore(std::uint32_t seed, std::vector<Cell>& presses, int depth) {
 }
 }  // namespace
 
-PuzzleReplay::PuzzleReplay(std::uint32_t seed) : frm_(host_, random_, TestFont()), board_((frm_.Load(), frm_.Board())) {
+PuzzleReplay::PuzzleReplay(std::uint32_t seed) : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
   random_.Seed(seed);
   frm_.MouseMove(0, 0, kGameWidth / 2.0f, kPuzzleItemY);
   frm_.Timer();

@@ -28,7 +28,7 @@ bool SameArea(const Surface& a, const Surface& b, const Rect& area) {
 bool ShowsText(const Surface& shown, const Rect& area, Color background, int x, int y, float points, Color color,
                std::string_view text) {
   Surface expected(shown.Width(), shown.Height());
-  expected.SetFont(&TestFont());
+  expected.SetFont(&OpenedGameFont());
   expected.FillBox(0, 0, shown.Width() - 1, shown.Height() - 1, background);
   expected.FontSize = points;
   expected.TextColor = color;

@@ -3,24 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
-#include <memory>
-
-Font& TestFont() {
-  static std::unique_ptr<Font> font = [] {
-    std::string error;
-    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
-    if (!f) {
-      std::cerr << "no font for the tests: " << error << "\n";
-      std::abort();
-    }
-    return f;
-  }();
-  return *font;
-}
-
-Scene::Scene() : frm(host, random, TestFont()), board((frm.Load(), frm.Board())) {}
+Scene::Scene() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
 
 void Scene::StartGame(std::int16_t mode) {
   frm.Board().Start(mode);

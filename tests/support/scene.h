@@ -9,11 +9,9 @@
 #include "platform/text.h"
 #include "platform/window_host.h"
 #include "support/board_access.h"
+#include "support/game_font.h"
 #include "support/layout.h"
 #include "window/frm_game.h"
-
-// The game's face, opened once for the whole test run.
-Font& TestFont();
 
 class Scene {
  public:
