@@ -1,5 +1,5 @@
-// The game's fixed-pitch Japanese face: found through fontconfig, rendered by
-// FreeType at fractional point sizes, with every rendered glyph kept.
+// The game's fixed-pitch Japanese face: found and rendered by the system's
+// text renderer at fractional point sizes, with every rendered glyph kept.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ extern const std::vector<std::string> kGameFamilies;
 
 class Font {
  public:
-  // Finds the first of `families` that fontconfig has and that holds every
+  // Finds the first of `families` that the system has and that holds every
   // character of `required` (UTF-8). Returns null and sets `error` to a line
   // for the player when none does.
   static std::unique_ptr<Font> Open(const std::vector<std::string>& families, std::string_view required,

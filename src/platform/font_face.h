@@ -1,0 +1,32 @@
+// What a text renderer gives the glyph cache: one opened face, drawn at a
+// size given in 1/64 points. The fontconfig/FreeType renderer and the GDI
+// one each implement it in a source file of their own.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+class FontFace {
+ public:
+  virtual ~FontFace() = default;
+  // The line's metrics at `size64`, from the face's own metrics.
+  virtual LineMetrics Measure(long size64) = 0;
+  // `ch` at `size64` with its coverage, placement and advance (runs left
+  // empty), or nothing when the face cannot draw it.
+  virtual std::optional<Glyph> Render(char32_t ch, long size64) = 0;
+};
+
+struct OpenedFace {
+  std::unique_ptr<FontFace> face;
+  std::string family;
+  std::string file;  // where the face was read from, for the player to be told
+};
+
+// The first of `families` the system has that holds every character of
+// `required`; null face and `error` set to a line for the player when none does.
+OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
+                         std::string& error);

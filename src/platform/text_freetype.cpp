@@ -1,0 +1,209 @@
+// The game's face on Linux: chosen through fontconfig, its glyphs rendered by FreeType.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+#include "platform/font_face.h"
+
+namespace {
+
+constexpr const char* kNoFontMessage =
+    "No Japanese fixed-pitch font with the game's characters was found; install fonts-ipafont-gothic "
+    "(sudo apt-get install fonts-ipafont-gothic).";
+constexpr const char* kNoFreeTypeMessage = "The font renderer (FreeType) could not be started.";
+
+// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
+constexpr FT_UInt kDpi = 96;
+// Light hinting keeps thin strokes such as "_" and "-" inked at every size;
+// outlines only, so that no size switches to an embedded bitmap.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+
+int CeilPixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+int RoundPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+std::string WithoutBlanks(std::string_view name) {
+  std::string kept;
+  std::copy_if(name.begin(), name.end(), std::back_inserter(kept), [](char c) { return c != ' '; });
+  return kept;
+}
+
+// Family names compare as fontconfig compares them, ignoring blanks and case
+// (the library keeps its own such comparison to itself).
+bool SameFamily(const FcChar8* name, const std::string& family) {
+  const std::string a = WithoutBlanks(reinterpret_cast<const char*>(name)), b = WithoutBlanks(family);
+  return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str())) ==
+         0;
+}
+
+bool HasFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (SameFamily(name, family)) return true;
+  }
+  return false;
+}
+
+bool HasAllChars(FcPattern* match, const std::u32string& required) {
+  FcCharSet* chars = nullptr;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+  return std::all_of(required.begin(), required.end(),
+                     [chars](char32_t ch) { return FcCharSetHasChar(chars, static_cast<FcChar32>(ch)) == FcTrue; });
+}
+
+PatternPtr RegularJapanesePattern(const std::string& family) {
+  PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
+  if (!pattern) return pattern;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
+
+// The file of `family` when fontconfig really has that family with every
+// required character; fontconfig always answers with some font, so a stand-in
+// of another family is refused here.
+std::optional<FontFile> MatchFamily(const std::string& family, const std::u32string& required) {
+  const PatternPtr pattern = RegularJapanesePattern(family);
+  if (!pattern) return std::nullopt;
+  FcResult result = FcResultNoMatch;
+  const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+  if (!match || !HasFamily(match.get(), family) || !HasAllChars(match.get(), required)) return std::nullopt;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  int index = 0;
+  if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  return FontFile{reinterpret_cast<const char*>(file), index};
+}
+
+// Top row first, whichever way FreeType laid the rows out.
+void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.height = static_cast<int>(bitmap.rows);
+  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height));
+  if (glyph.coverage.empty()) return;
+  const std::ptrdiff_t pitch = bitmap.pitch;
+  const unsigned char* top = pitch >= 0 ? bitmap.buffer : bitmap.buffer - pitch * (glyph.height - 1);
+  for (int row = 0; row < glyph.height; ++row) {
+    std::memcpy(&glyph.coverage[static_cast<std::size_t>(row * glyph.width)], top + row * pitch,
+                static_cast<std::size_t>(glyph.width));
+  }
+}
+
+// Loads fontconfig's default configuration once per process and releases it
+// when the game exits; nothing of fontconfig is held between calls.
+bool StartFontconfig() {
+  static const bool started = [] {
+    if (FcInit() != FcTrue) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  return started;
+}
+
+class FreeTypeFace : public FontFace {
+ public:
+  FreeTypeFace() = default;
+  FreeTypeFace(const FreeTypeFace&) = delete;
+  FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+  ~FreeTypeFace() override {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+
+  bool Start() {
+    if (FT_Init_FreeType(&library_) == 0) return true;
+    library_ = nullptr;
+    return false;
+  }
+
+  // Opens the face in `file` if it is scalable and maps every required
+  // character to a glyph of its own.
+  bool OpenFace(const FontFile& file, const std::u32string& required) {
+    if (FT_New_Face(library_, file.path.c_str(), file.index, &face_) != 0) {
+      face_ = nullptr;
+      return false;
+    }
+    const bool usable = FT_IS_SCALABLE(face_) && std::all_of(required.begin(), required.end(), [this](char32_t ch) {
+                          return FT_Get_Char_Index(face_, ch) != 0;
+                        });
+    if (!usable) {
+      FT_Done_Face(face_);
+      face_ = nullptr;
+    }
+    face_size_ = 0;
+    return usable;
+  }
+
+  // Taken from the face's size metrics, never from glyphs, so that a tall
+  // glyph cannot shift the text.
+  LineMetrics Measure(long size64) override {
+    if (!SetSize(size64)) return {};
+    const FT_Size_Metrics& m = face_->size->metrics;
+    const int ascent = CeilPixels(m.ascender);
+    return LineMetrics{ascent, ascent + CeilPixels(-m.descender)};
+  }
+
+  std::optional<Glyph> Render(char32_t ch, long size64) override {
+    const FT_UInt index = FT_Get_Char_Index(face_, ch);
+    if (index == 0 || !SetSize(size64) || FT_Load_Glyph(face_, index, kLoadFlags) != 0 ||
+        FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+      return std::nullopt;
+    }
+    const FT_GlyphSlot slot = face_->glyph;
+    Glyph g;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.advance = RoundPixels(slot->advance.x);
+    CopyCoverage(slot->bitmap, g);
+    return g;
+  }
+
+ private:
+  bool SetSize(FT_F26Dot6 char_size) {
+    if (face_size_ == char_size) return true;
+    if (FT_Set_Char_Size(face_, 0, char_size, kDpi, kDpi) != 0) return false;
+    face_size_ = char_size;
+    return true;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  FT_F26Dot6 face_size_ = 0;
+};
+
+}  // namespace
+
+OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
+                         std::string& error) {
+  if (!StartFontconfig()) {
+    error = kNoFontMessage;
+    return {};
+  }
+  auto face = std::make_unique<FreeTypeFace>();
+  if (!face->Start()) {
+    error = kNoFreeTypeMessage;
+    return {};
+  }
+  for (const std::string& family : families) {
+    const std::optional<FontFile> file = MatchFamily(family, required);
+    if (file && face->OpenFace(*file, required)) return OpenedFace{std::move(face), family, file->path};
+  }
+  error = kNoFontMessage;
+  return {};
+}
