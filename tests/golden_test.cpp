@@ -1,5 +1,6 @@
 // Golden replay: a seed and a recorded list of presses, played headless frame
-// by frame, whose per-frame digest of the board must match the stored one.
+// by frame, whose per-frame digest of the board and of the picture on the
+// game surface must match the stored ones.
 //
 // To record afresh after a deliberate change of the rules, run the test with
 // ROKUMASU_GOLDEN_RECORD=1: a simple player makes the presses, and the
@@ -47,6 +48,21 @@ std::uint64_t Fnv1a(const std::string& s) {
   return h;
 }
 
+// Every pixel of the picture, row by row, a pixel at a time.
+std::uint64_t PictureDigest(const Surface& pic) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < pic.Height(); ++y) {
+    const Color* row = pic.Row(y);
+    for (int x = 0; x < pic.Width(); ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  return h;
+}
+
+struct Digests {
+  std::vector<std::string> board;    // one line per frame
+  std::vector<std::string> picture;  // one line per frame
+};
+
 // Whether placing `number` at (c, r) would pair it with a white neighbour.
 bool Merges(BoardAccess& b, int c, int r, std::int16_t number) {
   constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -63,8 +79,8 @@ std::string GoldenPath(const std::string& name) { return std::string(ROKUMASU_GO
 
 // Plays a game to its dismissal. With `record`, a player that favours merges
 // makes the presses and appends them to `replay`; otherwise the recorded
-// presses are played back. Returns one line per frame: its digest.
-std::vector<std::string> Play(Replay& replay, bool record) {
+// presses are played back. Returns the digests of every frame.
+Digests Play(Replay& replay, bool record) {
   HeadlessHost host;
   EngineRandom engine;
   FrmGame frm(host, engine, OpenedGameFont());
@@ -74,7 +90,7 @@ std::vector<std::string> Play(Replay& replay, bool record) {
   frm.Board().Start(replay.mode);
   frm.InGame = 1;
   EngineRandom player(replay.seed ^ 0x5EED);
-  std::vector<std::string> digests;
+  Digests digests;
   std::size_t next = 0;
   for (int frame = 1; frm.InGame == 1 && frame < 100000; ++frame) {
     if (record) {
@@ -99,9 +115,11 @@ std::vector<std::string> Play(Replay& replay, bool record) {
       ++next;
     }
     frm.Timer();
-    std::ostringstream line;
+    std::ostringstream line, picture;
     line << frame << ' ' << std::hex << Fnv1a(StateLine(board));
-    digests.push_back(line.str());
+    picture << frame << ' ' << std::hex << PictureDigest(frm.PicGame);
+    digests.board.push_back(line.str());
+    digests.picture.push_back(picture.str());
   }
   return digests;
 }
@@ -135,25 +153,33 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  for (const std::string& line : lines) out << line << "\n";
+}
+
 void CheckGolden(const std::string& name, std::uint32_t seed, std::int16_t mode) {
   const char* record = std::getenv("ROKUMASU_GOLDEN_RECORD");
   if (record != nullptr && std::string(record) == "1") {
     Replay replay{seed, mode, {}};
-    const std::vector<std::string> digests = Play(replay, true);
+    const Digests digests = Play(replay, true);
     WriteReplay(name, replay);
-    std::ofstream out(GoldenPath(name + ".digest"));
-    for (const std::string& d : digests) out << d << "\n";
-    GTEST_SKIP() << "recorded " << digests.size() << " frames into " << GoldenPath(name + ".digest");
+    WriteLines(GoldenPath(name + ".digest"), digests.board);
+    WriteLines(GoldenPath(name + ".pictures"), digests.picture);
+    GTEST_SKIP() << "recorded " << digests.board.size() << " frames into " << GoldenPath(name + ".digest");
   }
   Replay replay = ReadReplay(name);
   ASSERT_EQ(replay.seed, seed) << "missing or damaged " << GoldenPath(name + ".replay");
   ASSERT_FALSE(replay.presses.empty());
   const std::vector<std::string> expected = ReadLines(GoldenPath(name + ".digest"));
-  const std::vector<std::string> actual = Play(replay, false);
-  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    ASSERT_EQ(actual[i], expected[i]) << name << ": the game took another turn in frame " << i + 1;
+  const std::vector<std::string> pictures = ReadLines(GoldenPath(name + ".pictures"));
+  const Digests actual = Play(replay, false);
+  ASSERT_EQ(pictures.size(), expected.size()) << "missing or damaged " << GoldenPath(name + ".pictures");
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.board.size()); ++i) {
+    ASSERT_EQ(actual.board[i], expected[i]) << name << ": the game took another turn in frame " << i + 1;
+    ASSERT_EQ(actual.picture[i], pictures[i]) << name << ": the picture differs in frame " << i + 1;
   }
-  EXPECT_EQ(actual.size(), expected.size()) << name << ": the game ran for another number of frames";
+  EXPECT_EQ(actual.board.size(), expected.size()) << name << ": the game ran for another number of frames";
 }
 
 TEST(GoldenReplay, EndlessGame) { CheckGolden("endless", 20261220, GameMode::Endless); }
