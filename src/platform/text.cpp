@@ -47,6 +47,24 @@ std::vector<InkRun> InkRuns(const Glyph& glyph) {
   return runs;
 }
 
+// The reference face draws ASCII and the half-width forms in half a cell and
+// every other character the game draws in a whole one.
+bool TakesHalfCell(char32_t ch) {
+  return ch < 0x80 || (ch >= 0xFF61 && ch <= 0xFFDC) || (ch >= 0xFFE8 && ch <= 0xFFEE);
+}
+
+// A character that a face draws half wide where the reference face draws it
+// whole, or the other way round ("×" is half wide in VL Gothic), is moved
+// into the middle of the cell the reference face gives it, so that the
+// texts after it keep their columns.
+void FitToCell(char32_t ch, double em_pixels, Glyph& g) {
+  const bool looks_half = g.advance * 4 < em_pixels * 3;
+  if (looks_half == TakesHalfCell(ch)) return;
+  const int cell = static_cast<int>(std::lround(looks_half ? em_pixels : em_pixels / 2.0));
+  g.left += (cell - g.advance) / 2;
+  g.advance = cell;
+}
+
 // The length of the UTF-8 sequence a lead byte starts, 0 for a byte that
 // cannot start one.
 int SequenceLength(unsigned char lead) {
@@ -115,17 +133,19 @@ struct Font::Impl {
     return it->second;
   }
 
+  static double EmPixels(long char_size) { return static_cast<double>(char_size) / 64.0 * kDpi / 72.0; }
+
   // A character the face lacks leaves no ink and moves on by half an em.
   static Glyph Blank(long char_size) {
     Glyph g;
-    const double em_pixels = static_cast<double>(char_size) / 64.0 * kDpi / 72.0;
-    g.advance = static_cast<int>(std::lround(em_pixels / 2.0));
+    g.advance = static_cast<int>(std::lround(EmPixels(char_size) / 2.0));
     return g;
   }
 
   Glyph Render(char32_t ch, long char_size) {
     std::optional<Glyph> g = face->Render(ch, char_size);
     if (!g) return Blank(char_size);
+    FitToCell(ch, EmPixels(char_size), *g);
     g->runs = InkRuns(*g);
     return std::move(*g);
   }

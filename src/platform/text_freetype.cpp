@@ -2,6 +2,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,25 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
 int CeilPixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 int RoundPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+// The square a face draws its full-width characters in, in font units: from
+// `ascender` above the baseline to `descender` (negative) below it.
+struct EmBox {
+  FT_Short ascender = 0;
+  FT_Short descender = 0;
+};
+
+// The face's typographic ascender and descender, which Japanese faces set to
+// their em square; the line spacing a face declares elsewhere can be far
+// taller (Noto Sans Mono CJK JP spaces lines 1.45 em apart and sets its
+// baseline 1.16 em down). A face with no such figures gives its line's.
+EmBox EmBoxOf(FT_Face face) {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->sTypoAscender > os2->sTypoDescender) {
+    return EmBox{os2->sTypoAscender, os2->sTypoDescender};
+  }
+  return EmBox{face->ascender, face->descender};
+}
 
 struct FontFile {
   std::string path;
@@ -145,18 +165,22 @@ class FreeTypeFace : public FontFace {
     if (!usable) {
       FT_Done_Face(face_);
       face_ = nullptr;
+    } else {
+      em_box_ = EmBoxOf(face_);
     }
     face_size_ = 0;
     return usable;
   }
 
-  // Taken from the face's size metrics, never from glyphs, so that a tall
-  // glyph cannot shift the text.
+  // The character cell is the face's em box, its top at the text's top, so
+  // that every face puts its glyphs where the reference face puts its own
+  // and inside the areas the game clears for them. Taken from the face's
+  // figures, never from glyphs, so that a tall glyph cannot shift the text.
   LineMetrics Measure(long size64) override {
     if (!SetSize(size64)) return {};
-    const FT_Size_Metrics& m = face_->size->metrics;
-    const int ascent = CeilPixels(m.ascender);
-    return LineMetrics{ascent, ascent + CeilPixels(-m.descender)};
+    const FT_Fixed scale = face_->size->metrics.y_scale;
+    const int ascent = CeilPixels(FT_MulFix(em_box_.ascender, scale));
+    return LineMetrics{ascent, ascent + CeilPixels(FT_MulFix(-em_box_.descender, scale))};
   }
 
   std::optional<Glyph> Render(char32_t ch, long size64) override {
@@ -184,6 +208,7 @@ class FreeTypeFace : public FontFace {
 
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
+  EmBox em_box_;
   FT_F26Dot6 face_size_ = 0;
 };
 
