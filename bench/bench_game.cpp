@@ -1,32 +1,12 @@
-// A whole game on in-memory surfaces for the benchmarks.
+// Frames of a game for the benchmarks, on the tests' scene of play.
 #include "bench_game.h"
 
 #include <benchmark/benchmark.h>
-
-#include "support/layout.h"
 
 void PlayFrame(CBoard& board) {
   board.Update();
   board.Paint();
   benchmark::DoNotOptimize(board.CheckGame());
-}
-
-BenchGame::BenchGame() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
-
-bool BenchGame::StartAndOpen(std::int16_t mode) {
-  frm.Board().Start(mode);
-  frm.InGame = 1;
-  for (int frame = 0; frame < 40 && board.State() != BoardState::Waiting; ++frame) frm.Timer();
-  return board.State() == BoardState::Waiting;
-}
-
-void BenchGame::Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row) {
-  LayOut(board, rows, cur_col, cur_row);
-}
-
-void BenchGame::ClickCell(int c, int r) {
-  frm.MouseDown(1, 0, static_cast<float>(kBoardLeft + kPanelSize * c + kPanelSize / 2),
-                static_cast<float>(kBoardTop + kPanelSize * r + kPanelSize / 2));
 }
 
 namespace {
@@ -36,7 +16,7 @@ bool JudgedWithMerge(std::int16_t before, std::int16_t after) {
 }
 }  // namespace
 
-ChainFrames RecordChain(BenchGame& game, int c, int r, int max_frames) {
+ChainFrames RecordChain(Scene& game, int c, int r, int max_frames) {
   ChainFrames frames;
   game.ClickCell(c, r);
   CBoard& board = game.frm.Board();

@@ -33,7 +33,7 @@ constexpr int kColdIterations = 300;
 // The board as it stands after the opening, the cursor in the middle with
 // its eight targets marked: the most a waiting frame repaints.
 void BM_GameFrameWaiting(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   if (!game.StartAndOpen(GameMode::Endless)) {
     state.SkipWithError("the opening did not end waiting");
     return;
@@ -50,7 +50,7 @@ BENCHMARK(BM_GameFrameWaiting);
 
 // The same frame with cold caches, as the real loop mostly meets it.
 void BM_GameFrameWaitingColdCache(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   if (!game.StartAndOpen(GameMode::Endless)) {
     state.SkipWithError("the opening did not end waiting");
     return;
@@ -71,7 +71,7 @@ BENCHMARK(BM_GameFrameWaitingColdCache)->Iterations(kColdIterations);
 // mode: the 1 placed at (2, 2) merges with its left neighbour, which counts
 // the 2 up to a 3 that merges with the 3 above it, which counts the 4 up to a
 // 5 that merges with the 5 beside it.
-ChainFrames RecordThreeStepChain(BenchGame& game) {
+ChainFrames RecordThreeStepChain(Scene& game) {
   if (!game.StartAndOpen(GameMode::Endless)) return {};
   game.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
   game.board.Current() = 1;
@@ -105,7 +105,7 @@ void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded) 
 // Only the frames in which a judgement merges panels, counts up their
 // neighbours and credits score, level and time: the heaviest of a chain.
 void BM_ChainJudgeFrame(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   const ChainFrames chain = RecordThreeStepChain(game);
   if (chain.longest_chain != 3 || chain.judging.size() != 3) {
     state.SkipWithError("the laid-out board did not chain three times");
@@ -117,7 +117,7 @@ BENCHMARK(BM_ChainJudgeFrame);
 
 // Every frame of the chain, from the placement until the board waits again.
 void BM_ChainStepFrame(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   const ChainFrames chain = RecordThreeStepChain(game);
   if (chain.longest_chain != 3) {
     state.SkipWithError("the laid-out board did not chain three times");
@@ -132,7 +132,7 @@ BENCHMARK(BM_ChainStepFrame);
 // first menu item. The glyphs are already kept, as from the second title
 // frame on.
 void BM_TitleFrame(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   game.frm.MouseMove(0, 0, 300.0f, 230.0f);
   game.frm.Timer();
   for (auto _ : state) game.frm.Timer();
@@ -142,7 +142,7 @@ BENCHMARK(BM_TitleFrame);
 
 // The same title frame with cold caches.
 void BM_TitleFrameColdCache(benchmark::State& state) {
-  BenchGame game;
+  Scene game;
   game.frm.MouseMove(0, 0, 300.0f, 230.0f);
   game.frm.Timer();
   CacheFlusher flusher;

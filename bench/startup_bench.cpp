@@ -15,9 +15,9 @@
 
 namespace {
 
-std::unique_ptr<Font> OpenGameFont(benchmark::State& state) {
+std::unique_ptr<Font> OpenFreshFont(benchmark::State& state) {
   std::string error;
-  std::unique_ptr<Font> font = Font::Open(kGameFamilies, kDrawnCharacters, error);
+  std::unique_ptr<Font> font = OpenGameFont(error);
   if (!font) state.SkipWithError(("no font: " + error).c_str());
   return font;
 }
@@ -26,7 +26,7 @@ std::unique_ptr<Font> OpenGameFont(benchmark::State& state) {
 void BM_FontOpen(benchmark::State& state) {
   OpenedGameFont();  // fontconfig's configuration is read by now
   for (auto _ : state) {
-    std::unique_ptr<Font> font = OpenGameFont(state);
+    std::unique_ptr<Font> font = OpenFreshFont(state);
     if (!font) return;
     state.PauseTiming();
     font.reset();
@@ -58,7 +58,7 @@ void BM_StartUp(benchmark::State& state) {
   OpenedGameFont();
   std::optional<FrmGame> frm;
   for (auto _ : state) {
-    std::unique_ptr<Font> font = OpenGameFont(state);
+    std::unique_ptr<Font> font = OpenFreshFont(state);
     if (!font) return;
     frm.emplace(host, random, *font);
     frm->Load();
@@ -79,7 +79,7 @@ void BM_FirstTitleFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     frm.reset();
-    std::unique_ptr<Font> font = OpenGameFont(state);
+    std::unique_ptr<Font> font = OpenFreshFont(state);
     if (!font) return;
     frm.emplace(host, random, *font);
     frm->Load();

@@ -9,16 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/random.h"
+#include "support/scripted_random.h"
 #include "platform/text.h"
-#include "platform/window_host.h"
+#include "support/headless_host.h"
 #include "support/board_access.h"
+#include "support/board_invariants.h"
 #include "support/game_font.h"
 #include "window/frm_game.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
 
 // Enough frames for a game to run out of time and be dismissed, few enough
 // to keep an input quick.
@@ -114,22 +113,10 @@ class Player {
   }
 
   void CheckBoard() {
-    const int cc = board_.CurCol(), cr = board_.CurRow();
-    for (int c = 0; c < kBoardCells; ++c) {
-      for (int r = 0; r < kBoardCells; ++r) {
-        const CPanel& p = board_.Panel(c, r);
-        Require(p.GetNumber() >= 0 && p.GetNumber() <= 5, "a number outside 0 to 5");
-        Require(p.GetColor() == PanelColor::White || p.GetColor() == PanelColor::Black, "a colour outside 0 and 1");
-        Require(p.GetState() >= P::Still && p.GetState() <= P::Change, "a panel state outside 0 to 4");
-        if (p.GetState() != P::Target) continue;
-        Require(p.GetNumber() == 0, "a target on a filled cell");
-        Require(c >= cc - 1 && c <= cc + 1 && r >= cr - 1 && r <= cr + 1, "a target away from the cursor");
-      }
-    }
-    Require(board_.Time() >= 0, "negative time");
+    const std::string fault = BoardFault(board_);
+    Require(fault.empty(), fault.c_str());
     Require(board_.Score() >= last_score_, "the score fell within a game");
     last_score_ = board_.Score();
-    Require(board_.State() >= B::Opening && board_.State() <= B::Over && board_.State() != 5, "an unknown board state");
   }
 
   HeadlessHost host_;

@@ -46,7 +46,7 @@ TEST_F(BoardTest, OpeningFillsARowEveryOtherFrameThenMarksNineTargets) {
 
 TEST_F(BoardTest, AMovePlacesTheCurrentNumberAndShiftsTheQueue) {
   s.random.Append({kOne, kTwo, kThree, kFour});
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   ASSERT_EQ(s.board.Current(), 1);
   const std::int16_t time = s.board.Time();
 
@@ -84,7 +84,7 @@ TEST_F(BoardTest, PressesHitTheCellUnderThemAndOnlyTargetsCount) {
       {15, 100, false, 0, 0}, {400, 100, false, 0, 0}, {100, 15, false, 0, 0}, {100, 400, false, 0, 0},
       {16, 399, true, 0, 5}, {399, 16, true, 5, 0},  {16, 16, true, 0, 0},    {399, 399, true, 5, 5},
   };
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : cases) {
     s.Layout({"......", "......", "......", "......", "......", "......"}, c.col, c.row);
     s.board.Clicked() = false;
@@ -98,7 +98,7 @@ TEST_F(BoardTest, PressesHitTheCellUnderThemAndOnlyTargetsCount) {
 }
 
 TEST_F(BoardTest, TheLastPressOnATargetBetweenTwoFramesWins) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.ClickCell(1, 1);
   s.ClickCell(3, 2);
   s.ClickCell(5, 5);  // not a target: changes nothing
@@ -113,7 +113,7 @@ TEST_F(BoardTest, PressesOutsideWaitingAreLost) {
   s.Tick();
   s.ClickCell(2, 2);  // Opening
   EXPECT_FALSE(s.board.Clicked());
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.ClickCell(2, 2);
   s.Tick();
   ASSERT_EQ(s.board.State(), B::Placing);
@@ -127,7 +127,7 @@ TEST_F(BoardTest, PressesOutsideWaitingAreLost) {
 }
 
 TEST_F(BoardTest, RunningOutOfTimeEndsTheGameEvenWithAClickPending) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "..3...", "......", "......", "......", "......"}, 2, 2);
   s.board.Time() = 1;
   s.ClickCell(2, 2);
@@ -152,7 +152,7 @@ TEST_F(BoardTest, RunningOutOfTimeEndsTheGameEvenWithAClickPending) {
 }
 
 TEST_F(BoardTest, GameOverOnAnEmptyBoardEndsItsWipeInTheNextFrame) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.board.Time() = 1;
   s.Tick();
   ASSERT_EQ(s.board.State(), B::Over);
@@ -161,7 +161,7 @@ TEST_F(BoardTest, GameOverOnAnEmptyBoardEndsItsWipeInTheNextFrame) {
 }
 
 TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "......", "......", "......", "......", "......"}, 4, 4);
   s.board.Time() = 1;
   s.ClickCell(5, 5);  // a target now, but not in the next game's opening
@@ -171,21 +171,21 @@ TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
   s.ClickCell(0, 0);
   s.Tick();
   ASSERT_EQ(s.frm.InGame, 0);
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Tick();
   EXPECT_EQ(s.board.State(), B::Waiting);
   EXPECT_EQ(s.board.Panel(5, 5).GetNumber(), 0);
 }
 
 TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.board.HiScore(GameMode::Endless) = 70;
   s.board.Score() = 120;
   s.board.Time() = 1;
   s.Tick();
   EXPECT_EQ(s.board.HiScore(GameMode::Puzzle), 120);
   EXPECT_EQ(s.board.HiScore(GameMode::Endless), 70);
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   EXPECT_EQ(s.board.HiScore(GameMode::Puzzle), 120);
   s.board.Score() = 119;
   s.board.Time() = 1;
@@ -194,7 +194,7 @@ TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {
 }
 
 TEST_F(BoardTest, MarkTargetsCountsTheCellsAroundTheCursorOnTheBoard) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   struct Case {
     int col, row, want;
   } cases[] = {{0, 0, 4}, {5, 5, 4}, {0, 3, 6}, {2, 2, 9}};

@@ -68,7 +68,7 @@ TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
       {B::Adding, 0b10000},  {B::Over, 0b11111},    {5, 0},
   };
   constexpr Color kUnpainted = Bgr(0x123456);
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : cases) {
     for (std::int16_t ps = 0; ps <= 4; ++ps) {
       CPanel& panel = s.board.Panel(5, 5);
@@ -83,7 +83,7 @@ TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
 }
 
 TEST_F(DisplayTest, GameOverStaysWholeOverTheWipe) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "......", "123451", "......", "......", "......"}, 2, 2);
   s.board.Time() = 1;
   s.Tick();
@@ -111,7 +111,7 @@ TEST_F(DisplayTest, ValueTexts) {
       {1, B::Vanishing, 3, 2, 140, "SCORE     140"},  // the puzzle mode always shows the score
       {0, B::Adding, 3, 2, 140, "SCORE     140"},
   };
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : scores) {
     s.board.Mode() = c.mode;
     s.board.State() = c.state;

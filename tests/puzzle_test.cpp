@@ -53,7 +53,7 @@ TEST_F(PuzzleTest, ANewGameScattersTwoBlackFivesOutsideTheNineTargets) {
 }
 
 TEST_F(PuzzleTest, ADrawOnATargetOrABlackCellIsDrawnAgainColumnFirst) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.Layout({"a.....", "......", "......", "......", "......", "...3.."}, 2, 2);
   s.random.Append({Cell(2), Cell(2),  // a target
                    Cell(0), Cell(0),  // already black
@@ -80,7 +80,7 @@ TEST_F(PuzzleTest, StrengthFallsWithTheLevel) {
       {20, 0.79f, 2}, {24, 0.99f, 1}, {24, 0.5f, 2},  {24, 0.49f, 3}, {100, 0.0f, 5},  {100, 0.99f, 1},
   };
   for (const Case& c : cases) {
-    s.StartAndOpen(GameMode::Puzzle);
+    ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
     s.Layout(kEmpty, 2, 2);
     s.board.Level() = c.level;
     s.random.Append({Cell(0), Cell(0), c.u, Cell(5), Cell(5), c.u, Cell(0), Cell(5), c.u});
@@ -105,7 +105,7 @@ TEST_F(PuzzleTest, AStageClearCreditsTheTimeShownAndScattersALargerSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    s.StartAndOpen(GameMode::Puzzle);
+    ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
     s.Layout(kEmpty, 2, 2);
     s.board.Level() = c.level;
     s.board.Score() = 1000;
@@ -123,7 +123,7 @@ TEST_F(PuzzleTest, AStageClearCreditsTheTimeShownAndScattersALargerSet) {
 }
 
 TEST_F(PuzzleTest, NoStageClearUntilTheChainThatBrokeTheLastBlackPanelHasEnded) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   // The 4s merge and break the black 5 at once; the 2 they count up makes a
   // line of 3s, whose vanish makes the 1 below a 2 beside another 2.
   s.Layout({"..4...", "...e..", ".323..", "..1...", "..2...", "......"}, 1, 1);
@@ -148,7 +148,7 @@ TEST_F(PuzzleTest, NoStageClearUntilTheChainThatBrokeTheLastBlackPanelHasEnded) 
 }
 
 TEST_F(PuzzleTest, AtHighLevelsOnlyTheUsableCellsAreTaken) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.Layout(kEmpty, 2, 2);
   s.board.Level() = 300;  // (300 - 1) \ 8 + 2 = 39 panels, 27 cells to take
   s.board.PlaceBlocks();

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/random.h"
+#include "support/scripted_random.h"
 
 namespace {
 TEST(EngineRandomTest, StaysBelowOneSoNumbersStayOnTheSheet) {

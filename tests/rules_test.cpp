@@ -83,7 +83,7 @@ const MergeScene kEndlessScenes[] = {
 TEST_F(RulesTest, MergeStepsInTheEndlessMode) {
   for (const MergeScene& m : kEndlessScenes) {
     SCOPED_TRACE(m.name);
-    s.StartAndOpen(GameMode::Endless);
+    ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
     s.board.MergedTotal() = m.before.merged_total;
     s.board.Chain() = m.before.chain;
     s.board.Level() = m.before.level;
@@ -102,7 +102,7 @@ TEST_F(RulesTest, MergeStepsInTheEndlessMode) {
 }
 
 TEST_F(RulesTest, ThePuzzleModeMergesAlikeButScoresNothing) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.board.Time() = 900;
   s.board.Chain() = 1;
   // A black panel far off keeps the stage from being cleared.
@@ -147,7 +147,7 @@ TEST_F(RulesTest, CountUpsAroundVanishingPanels) {
     SCOPED_TRACE(c.name);
     // Black panels count up alike in either mode; the endless mode has no
     // stage clear to scatter new ones.
-    s.StartAndOpen(GameMode::Endless);
+    ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
     s.board.Chain() = c.chain_before;
     Play(c.rows, c.cur_col, c.cur_row, c.current, c.col, c.row);
     EXPECT_EQ(s.Read(), c.after);
@@ -156,7 +156,7 @@ TEST_F(RulesTest, CountUpsAroundVanishingPanels) {
 }
 
 TEST_F(RulesTest, AChainStepStartsEverySevenFramesWithTheCountUpsFrozenMeanwhile) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"..4...", "......", ".323..", "......", "......", "......"}, 1, 1);
   s.board.Current() = 4;
   s.ClickCell(2, 1);
@@ -188,7 +188,7 @@ TEST_F(RulesTest, AChainStepStartsEverySevenFramesWithTheCountUpsFrozenMeanwhile
 }
 
 TEST_F(RulesTest, AStepThatTouchesOnlyAnUnbrokenBlackPanelEndsTheChain) {
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.Layout({"......", ".3d...", "......", "......", "......", "......"}, 1, 2);
   s.board.Current() = 3;
   s.ClickCell(0, 1);
@@ -214,7 +214,7 @@ TEST_F(RulesTest, APlacementThatMergesNothingWithNoEmptyCellAroundItEndsTheGame)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    s.StartAndOpen(GameMode::Endless);
+    ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
     s.board.Chain() = 3;
     Play(c.rows, c.cur_col, c.cur_row, 4, c.col, c.row);
     EXPECT_EQ(s.board.State(), B::Over);

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "platform/window_host.h"
+#include "support/headless_host.h"
 #include "support/board_access.h"
+#include "support/board_invariants.h"
 #include "support/scene.h"
 #include "window/frm_game.h"
 
@@ -303,55 +304,19 @@ class Soak {
   }
 
   void CheckGameFrame(const Before& before) {
-    CheckPanels();
-    if (::testing::Test::HasFatalFailure()) return;
+    const std::string fault = BoardFault(board());
+    ASSERT_TRUE(fault.empty()) << "unsound board: " << fault << Where();
     if (dismissed_) {
       ASSERT_EQ(frm().InGame, 0) << "the tick after the dismissing press returns to the title" << Where();
       EndGame();
       return;
     }
     ASSERT_EQ(frm().InGame, 1) << "the game left for the title without a dismissing press" << Where();
-    ASSERT_GE(board().Time(), 0) << Where();
     ASSERT_GE(board().Score(), last_score_) << "the score fell" << Where();
     last_score_ = board().Score();
-    CheckTargets();
     CheckTime(before);
     CheckPlacement(before);
     CheckProgress(before);
-  }
-
-  void CheckPanels() {
-    for (int c = 0; c < kBoardCells; ++c) {
-      for (int r = 0; r < kBoardCells; ++r) {
-        const CPanel& p = board().Panel(c, r);
-        ASSERT_TRUE(p.GetNumber() >= 0 && p.GetNumber() <= 5) << Cell(c, r) << Where();
-        ASSERT_TRUE(p.GetColor() == PanelColor::White || p.GetColor() == PanelColor::Black) << Cell(c, r) << Where();
-        ASSERT_TRUE(p.GetState() >= P::Still && p.GetState() <= P::Change) << Cell(c, r) << Where();
-        ASSERT_TRUE(p.GetNumber() != 0 || p.GetColor() == PanelColor::White) << "an empty cell is white" << Cell(c, r)
-                                                                             << Where();
-      }
-    }
-  }
-
-  // Targets are empty cells around the cursor; while the board waits, every
-  // empty cell there is one, and there is at least one.
-  void CheckTargets() {
-    const int cc = board().CurCol(), cr = board().CurRow();
-    int targets = 0, empty_around = 0;
-    for (int c = 0; c < kBoardCells; ++c) {
-      for (int r = 0; r < kBoardCells; ++r) {
-        const CPanel& p = board().Panel(c, r);
-        const bool around = std::abs(c - cc) <= 1 && std::abs(r - cr) <= 1;
-        empty_around += around && p.GetNumber() == 0;
-        if (p.GetState() != P::Target) continue;
-        ++targets;
-        ASSERT_EQ(p.GetNumber(), 0) << "a target on a filled cell" << Cell(c, r) << Where();
-        ASSERT_TRUE(around) << "a target away from the cursor" << Cell(c, r) << Where();
-      }
-    }
-    if (board().State() != B::Waiting) return;
-    ASSERT_EQ(targets, empty_around) << "targets while waiting" << Where();
-    ASSERT_GT(targets, 0) << "a waiting board with nowhere to place" << Where();
   }
 
   // The time falls by one in every waiting frame (a puzzle stage clear in that

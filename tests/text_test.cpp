@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/surface.h"
+#include "window/frm_game.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class TextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    font_ = Font::Open(kGameFamilies, AllGameChars(), error).release();
+    font_ = Font::Open(kGameFamilies, AllGameChars(), kNoGameFontLine, error).release();
     ASSERT_NE(font_, nullptr) << error;
   }
   static void TearDownTestSuite() {
@@ -89,9 +90,8 @@ TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    EXPECT_EQ(Font::Open(c.families, c.required, error), nullptr);
-    EXPECT_NE(error.find("fonts-ipafont-gothic"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line for the player";
+    EXPECT_EQ(Font::Open(c.families, c.required, "no face for the test", error), nullptr);
+    EXPECT_EQ(error, "no face for the test");
   }
 }
 

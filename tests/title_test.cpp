@@ -92,7 +92,7 @@ TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
   PointAt(300, 300);
   s.Tick();
   s.frm.MouseDown(1, 0, 300.0f, 300.0f);  // the puzzle mode
-  s.StartAndOpen(GameMode::Puzzle);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.board.Score() = 4321;
   s.board.Time() = 1;
   s.Ticks(6);

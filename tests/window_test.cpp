@@ -39,7 +39,7 @@ TEST_F(WindowTest, ATitleTickDrawsWithoutRefreshAndAGameTickAlwaysRefreshes) {
   EXPECT_EQ(s.host.refreshes, 0);
   EXPECT_TRUE(s.frm.PicGame.TakeRepaintMark()) << "the title's own drawing marks the surface";
 
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   const int before = s.host.refreshes;
   s.Ticks(3);
   EXPECT_EQ(s.host.refreshes, before + 3);
@@ -71,7 +71,7 @@ TEST_F(WindowTest, PointerMovesRoundToTheNearestWholePixel) {
 }
 
 TEST_F(WindowTest, APressInAGameGoesToTheBoardAtTheWholePixelBelowIt) {
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.frm.MouseDown(1, 0, 79.9f, 79.9f);  // cell (0, 0): not a target
   EXPECT_FALSE(s.board.Clicked());
   for (int button : {1, 2, 3}) {

@@ -42,7 +42,7 @@ int main() {
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
   std::string error;
-  const std::unique_ptr<Font> font = Font::Open(kGameFamilies, kDrawnCharacters, error);
+  const std::unique_ptr<Font> font = OpenGameFont(error);
   if (!font) return Fail(error);
   const std::unique_ptr<Desktop> desktop = Desktop::Open("ロクマス", MakeIcon(), error);
   if (!desktop) return Fail(error);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -27,6 +28,7 @@ struct OpenedFace {
 };
 
 // The first of `families` the system has that holds every character of
-// `required`; null face and `error` set to a line for the player when none does.
+// `required`; null face and `error` set to `none_found` when none does, or to
+// why the renderer could not start.
 OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
-                         std::string& error);
+                         std::string_view none_found, std::string& error);

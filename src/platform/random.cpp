@@ -1,7 +1,6 @@
 // Uniform random values in [0, 1) from raw engine bits.
 #include "platform/random.h"
 
-#include <cassert>
 #include <chrono>
 
 void EngineRandom::SeedFromClock() {
@@ -14,14 +13,4 @@ float EngineRandom::Next() {
   // 24 bits fill a float's mantissa exactly, so the largest value is
   // 1 - 2^-24 and no rounding can reach 1.0.
   return static_cast<float>(engine_() >> 8) * 0x1p-24f;
-}
-
-float ScriptedRandom::Next() {
-  ++drawn_;
-  if (next_ < script_.size()) {
-    const float u = script_[next_++];
-    assert(u >= 0.0f && u < 1.0f);
-    return u;
-  }
-  return fallback_.Next();
 }

@@ -11,9 +11,6 @@
 #include "platform/font_face.h"
 #include "platform/surface.h"
 
-const std::vector<std::string> kGameFamilies = {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP",
-                                                "VL Gothic"};
-
 namespace {
 
 // The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
@@ -157,8 +154,8 @@ Font::Font(std::unique_ptr<Impl> impl, std::string family, std::string file)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Open(const std::vector<std::string>& families, std::string_view required,
-                                 std::string& error) {
-  OpenedFace opened = OpenFirstFace(families, DecodeUtf8(required), error);
+                                 std::string_view none_found, std::string& error) {
+  OpenedFace opened = OpenFirstFace(families, DecodeUtf8(required), none_found, error);
   if (!opened.face) return nullptr;
   return std::unique_ptr<Font>(new Font(std::make_unique<Impl>(std::move(opened.face)), std::move(opened.family),
                                         std::move(opened.file)));

@@ -1,5 +1,5 @@
-// The game's fixed-pitch Japanese face: found and rendered by the system's
-// text renderer at fractional point sizes, with every rendered glyph kept.
+// A face chosen by family, found and rendered by the system's text renderer
+// at fractional point sizes, with every rendered glyph kept.
 #pragma once
 
 #include <cstdint>
@@ -40,17 +40,14 @@ struct LineMetrics {
   int height = 0;
 };
 
-// The families asked for, in order: the face the game was drawn with, then
-// fixed-pitch Japanese gothics that stand in for it.
-extern const std::vector<std::string> kGameFamilies;
-
 class Font {
  public:
   // Finds the first of `families` that the system has and that holds every
-  // character of `required` (UTF-8). Returns null and sets `error` to a line
-  // for the player when none does.
+  // character of `required` (UTF-8). Returns null and sets `error` to
+  // `none_found`, the game's line for the player, when none does (or to why
+  // the renderer could not start).
   static std::unique_ptr<Font> Open(const std::vector<std::string>& families, std::string_view required,
-                                    std::string& error);
+                                    std::string_view none_found, std::string& error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -1,4 +1,4 @@
-// The game's face on Linux: chosen through fontconfig, its glyphs rendered by FreeType.
+// A face on Linux: chosen through fontconfig, its glyphs rendered by FreeType.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char* kNoFontMessage =
-    "No Japanese fixed-pitch font with the game's characters was found; install fonts-ipafont-gothic "
-    "(sudo apt-get install fonts-ipafont-gothic).";
 constexpr const char* kNoFreeTypeMessage = "The font renderer (FreeType) could not be started.";
 
 // The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
@@ -215,9 +212,9 @@ class FreeTypeFace : public FontFace {
 }  // namespace
 
 OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
-                         std::string& error) {
+                         std::string_view none_found, std::string& error) {
   if (!StartFontconfig()) {
-    error = kNoFontMessage;
+    error = none_found;
     return {};
   }
   auto face = std::make_unique<FreeTypeFace>();
@@ -229,6 +226,6 @@ OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u3
     const std::optional<FontFile> file = MatchFamily(family, required);
     if (file && face->OpenFace(*file, required)) return OpenedFace{std::move(face), family, file->path};
   }
-  error = kNoFontMessage;
+  error = none_found;
   return {};
 }

@@ -1,5 +1,4 @@
-// What the game window asks of the desktop it is shown on, and a stand-in
-// desktop for running the game with no display.
+// What the game window asks of the desktop it is shown on.
 #pragma once
 
 #include "platform/surface.h"
@@ -18,26 +17,4 @@ class WindowHost {
   virtual void Refresh(const Surface& shown) = 0;
   // Closes the window, which ends the program.
   virtual void Close() = 0;
-};
-
-// A desktop with a 96-dpi screen and no display: it counts what it is asked.
-class HeadlessHost : public WindowHost {
- public:
-  int TwipsPerPixelX() const override { return twips_x; }
-  int TwipsPerPixelY() const override { return twips_y; }
-  void SetClientSize(int w, int h) override {
-    client_width = w;
-    client_height = h;
-  }
-  void CentreOnScreen() override { centred = true; }
-  void Refresh(const Surface&) override { ++refreshes; }
-  void Close() override { closed = true; }
-
-  int twips_x = 15;
-  int twips_y = 15;
-  int client_width = 0;
-  int client_height = 0;
-  bool centred = false;
-  int refreshes = 0;
-  bool closed = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/board.h"
@@ -20,6 +21,16 @@ inline constexpr int kSheetHeight = 128;
 
 // Every character the game draws, for choosing a face that has them all.
 extern const char kDrawnCharacters[];
+// The families asked for, in order: the face the game was drawn with, then
+// fixed-pitch Japanese gothics that stand in for it.
+extern const std::vector<std::string> kGameFamilies;
+// What the player is told when none of them is installed: the package to
+// install.
+extern const char kNoGameFontLine[];
+// Called once at start-up: the first of kGameFamilies that has every one of
+// kDrawnCharacters. Null, with kNoGameFontLine (or why the renderer did not
+// start) in `error`, when there is none.
+std::unique_ptr<Font> OpenGameFont(std::string& error);
 // The line at the foot of the title screen.
 extern const char kCreditLine[];
 

@@ -22,7 +22,7 @@ TEST(ScreenReading, ReadsEveryFaceOfThePanelSheetAsItsNumber) {
 
 TEST(ScreenReading, ReadsTheOpenedBoardAndThePanelsToCome) {
   Scene s;
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   const Surface& shown = s.frm.PicGame;
   EXPECT_TRUE(BoardShows(shown, OpenedBoard()));
   const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};
@@ -44,7 +44,7 @@ TEST(ScreenReading, ReadsTheTitleAndItsHighlight) {
 
 TEST(ScreenReading, TellsAWipedCellFromAnyFace) {
   Scene s;
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   CPanel& panel = s.board.Panel(0, 0);
   panel.Place(PanelColor::White, 4);
   Rest(panel);

@@ -10,7 +10,7 @@
 
 #include "platform/random.h"
 #include "platform/surface.h"
-#include "platform/window_host.h"
+#include "support/headless_host.h"
 #include "support/board_access.h"
 #include "window/frm_game.h"
 

@@ -11,7 +11,7 @@
 Font& OpenedGameFont() {
   static const std::unique_ptr<Font> font = [] {
     std::string error;
-    auto f = Font::Open(kGameFamilies, kDrawnCharacters, error);
+    auto f = OpenGameFont(error);
     if (!f) {
       std::cerr << "no font for this run: " << error << "\n";
       std::abort();

@@ -1,8 +1,6 @@
 // A whole game on in-memory surfaces with a scripted random source.
 #include "support/scene.h"
 
-#include <gtest/gtest.h>
-
 Scene::Scene() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
 
 void Scene::StartGame(std::int16_t mode) {
@@ -16,10 +14,10 @@ void Scene::Ticks(int n) {
   for (int i = 0; i < n; ++i) Tick();
 }
 
-void Scene::StartAndOpen(std::int16_t mode) {
+bool Scene::StartAndOpen(std::int16_t mode) {
   StartGame(mode);
   for (int frame = 0; frame < 40 && board.State() != BoardState::Waiting; ++frame) Tick();
-  ASSERT_EQ(board.State(), BoardState::Waiting);
+  return board.State() == BoardState::Waiting;
 }
 
 void Scene::Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row) {

@@ -5,17 +5,19 @@
 #include <array>
 #include <string>
 
-#include "platform/random.h"
 #include "platform/text.h"
-#include "platform/window_host.h"
 #include "support/board_access.h"
 #include "support/game_font.h"
+#include "support/headless_host.h"
 #include "support/layout.h"
+#include "support/scripted_random.h"
 #include "window/frm_game.h"
 
 class Scene {
  public:
-  Scene();
+  Scene();  // the window after its start-up, on the title screen
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
   HeadlessHost host;
   ScriptedRandom random;
   FrmGame frm;
@@ -26,8 +28,9 @@ class Scene {
   // Runs one frame tick of the window; in a game, Update, Paint, CheckGame.
   void Tick();
   void Ticks(int n);
-  // Starts a game and runs its opening to the first Waiting frame.
-  void StartAndOpen(std::int16_t mode);
+  // Starts a game and runs its opening to the first Waiting frame; false if
+  // it never gets there.
+  [[nodiscard]] bool StartAndOpen(std::int16_t mode);
   // Lays out the board from six rows of six characters: '.' empty, '1'-'5'
   // a white panel, 'a'-'e' a black panel of strength 1-5. Every panel
   // rests, and the targets are marked afresh around (cur_col, cur_row).
