@@ -54,7 +54,7 @@ TEST(StandInFace, IsTheOneTheFontconfigFileOffers) {
 // are copied, not written) may change.
 TEST(StandInFace, ValuesLeaveNoInkOutsideTheAreasClearedForThem) {
   Scene s;
-  s.StartAndOpen(GameMode::Endless);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   struct Values {
     std::int32_t score;
     std::int16_t level, time;
@@ -110,7 +110,7 @@ Font& ReferenceFont() {
     const std::string file = Env("ROKUMASU_REFERENCE_FACE");
     EXPECT_EQ(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())), FcTrue) << file;
     std::string error;
-    auto f = Font::Open({"IPAGothic"}, kDrawnCharacters, error);
+    auto f = Font::Open({"IPAGothic"}, kDrawnCharacters, kNoGameFontLine, error);
     EXPECT_NE(f, nullptr) << error;
     return f;
   }();
