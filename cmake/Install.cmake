@@ -1,16 +1,50 @@
-# Installs ロクマス like any desktop game: the program, its menu entry, its
-# icon at the theme's sizes (drawn by the game's own icon code at build time),
-# its software-centre entry, and a .deb of all of it made by CPack.
+# Installs ロクマス like any Debian game: the program in games/, its menu
+# entry, its icon at the theme's sizes (drawn by the game's own icon code at
+# build time), its software-centre entry, its manual page, its copyright and
+# changelog, and a .deb of all of it made by CPack.
 include(GNUInstallDirs)
 find_package(PNG REQUIRED)
+find_program(GZIP gzip REQUIRED)
 
 # One id names the menu entry, the icons and the software-centre entry.
 set(ROKUMASU_APP_ID io.github.rokumasu.Rokumasu)
 set(ROKUMASU_ICON_SIZES 32 48 64 128 256)
 
-install(TARGETS rokumasu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(ROKUMASU_INSTALL_GAMESDIR games CACHE STRING "Where the program goes, under the prefix")
+set(ROKUMASU_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rokumasu)
+
+install(TARGETS rokumasu RUNTIME DESTINATION ${ROKUMASU_INSTALL_GAMESDIR})
+# A stripping install (`cmake --install --strip`, and CPack's) also drops the
+# compiler's name and version that every object file carries.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROKUMASU_INSTALL_GAMESDIR}/rokumasu\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES data/${ROKUMASU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${ROKUMASU_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The software-centre entry's release and the manual page's header carry the
+# project's version.
+configure_file(data/${ROKUMASU_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ROKUMASU_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ROKUMASU_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the changelog go compressed, without a time stamp so
+# that every build makes the same bytes.
+function(rokumasu_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${GZIP} -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing ${source}")
+endfunction()
+set(ROKUMASU_MAN_PAGE ${CMAKE_BINARY_DIR}/rokumasu.6.gz)
+set(ROKUMASU_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+configure_file(data/rokumasu.6.in ${CMAKE_BINARY_DIR}/rokumasu.6 @ONLY)
+rokumasu_gzip(${CMAKE_BINARY_DIR}/rokumasu.6 ${ROKUMASU_MAN_PAGE})
+rokumasu_gzip(${PROJECT_SOURCE_DIR}/data/changelog ${ROKUMASU_CHANGELOG})
+add_custom_target(rokumasu_docs ALL DEPENDS ${ROKUMASU_MAN_PAGE} ${ROKUMASU_CHANGELOG})
+install(FILES ${ROKUMASU_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${ROKUMASU_CHANGELOG} DESTINATION ${ROKUMASU_DOC_DIR})
 
 add_executable(rokumasu_make_icon tools/make_icon.cpp)
 target_link_libraries(rokumasu_make_icon PRIVATE rokumasu_game PNG::PNG)
@@ -33,6 +67,7 @@ add_custom_target(rokumasu_icons ALL DEPENDS ${icon_pngs})
 # shared libraries' packages found by dpkg-shlibdeps and the game's font.
 set(CPACK_PACKAGE_NAME rokumasu)
 set(CPACK_PACKAGE_VENDOR "The ロクマス developers")
+# Debian's synopsis: short, lower case, no leading article.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "ロクマス (Rokumasu) is a number puzzle on a board of six by six squares,"

@@ -1,4 +1,4 @@
-// The program: opens the game's font and window, then runs the game until the window closes.
+// The program: reads its command line, opens the game's font and window, then runs the game until the window closes.
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -37,7 +38,9 @@ std::optional<std::uint32_t> SeedFromEnvironment(bool& bad) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
   bool bad_seed = false;
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");

@@ -1,0 +1,116 @@
+// The program's command line, read with getopt_long from one table of options.
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+// Applies an option's value (null when it takes none) to the command line;
+// returns false, with the reason in line.error, when the value is refused.
+using Apply = bool (*)(const char* value, CommandLine& line);
+
+struct OptionSpec {
+  const char* name;
+  const char* value_name;  // as shown in --help; null when the option takes no value
+  const char* help;
+  Apply apply;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"help", nullptr, "show this help and exit",
+     [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},
+    {"version", nullptr, "show the version and exit",
+     [](const char*, CommandLine& line) { line.action = Action::kVersion; return true; }},
+};
+
+// getopt_long's value for kOptions[i]: above every character, so that it
+// never reads as a short option.
+constexpr int kFirstValue = 256;
+
+std::vector<option> LongOptions() {
+  std::vector<option> table;
+  for (const OptionSpec& spec : kOptions) {
+    table.push_back({spec.name, spec.value_name ? required_argument : no_argument, nullptr,
+                     kFirstValue + static_cast<int>(table.size())});
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+  return table;
+}
+
+const OptionSpec* SpecOf(int value) {
+  const int index = value - kFirstValue;
+  if (index < 0 || index >= static_cast<int>(std::size(kOptions))) return nullptr;
+  return &kOptions[index];
+}
+
+CommandLine Refused(std::string error) {
+  return {.action = Action::kRefuse, .options = {}, .error = std::move(error)};
+}
+
+// The reason for getopt_long's '?' or ':' about the word argv[optind - 1].
+std::string Mistake(int result, const char* word) {
+  const OptionSpec* spec = SpecOf(optopt);
+  if (result == ':' && spec) return "option '--" + std::string(spec->name) + "' needs a value";
+  if (spec) return "option '--" + std::string(spec->name) + "' takes no value";
+  if (optopt != 0) return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+  return "unknown option '" + std::string(word) + "'";
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char* argv[]) {
+  const std::vector<option> table = LongOptions();
+  CommandLine line;
+  opterr = 0;  // the messages are ours
+  int result = 0;
+  while ((result = getopt_long(argc, argv, ":", table.data(), nullptr)) != -1) {
+    const OptionSpec* spec = SpecOf(result);
+    if (!spec) return Refused(Mistake(result, argv[optind - 1]));
+    if (!spec->apply(optarg, line)) return Refused(line.error);
+    if (line.action != Action::kPlay) return line;
+  }
+  if (optind < argc) return Refused("unexpected argument '" + std::string(argv[optind]) + "'");
+  return line;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: rokumasu [OPTION]...\n"
+      "ロクマス: a number puzzle on a 6 x 6 board, played with the mouse.\n"
+      "\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string usage = "  --" + std::string(spec.name);
+    if (spec.value_name) usage += " " + std::string(spec.value_name);
+    usage.resize(std::max<std::size_t>(usage.size() + 2, 16), ' ');
+    text += usage + spec.help + "\n";
+  }
+  text +=
+      "\n"
+      "ROKUMASU_SEED=N (0 to 4294967295) makes the game draw the same numbers again.\n"
+      "The rules and both modes are described in rokumasu(6).\n";
+  return text;
+}
+
+int AnswerWithoutPlaying(const CommandLine& line) {
+  switch (line.action) {
+    case Action::kHelp:
+      std::cout << HelpText();
+      return 0;
+    case Action::kVersion:
+      std::cout << "rokumasu " ROKUMASU_VERSION "\n";
+      return 0;
+    case Action::kRefuse:
+    case Action::kPlay:
+      break;
+  }
+  std::cerr << "rokumasu: " << line.error << " (see 'rokumasu --help')\n";
+  return 2;
+}

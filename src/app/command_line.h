@@ -1,0 +1,27 @@
+// The program's command line: the options it accepts and what they ask for.
+#pragma once
+
+#include <string>
+
+// What the command line asks for beyond the defaults.
+struct Options {
+  int scale = 0;  // picture pixels drawn as scale x scale window pixels; 0: as the desktop says
+};
+
+struct CommandLine {
+  enum class Action { kPlay, kHelp, kVersion, kRefuse };
+  Action action = Action::kPlay;
+  Options options;
+  std::string error;  // why it is refused, for kRefuse
+};
+
+// Reads argv in the GNU manner (long options, permuted arguments); stops at
+// --help, --version or the first mistake. Call once: getopt keeps state.
+CommandLine ParseCommandLine(int argc, char* argv[]);
+
+// The text --help prints.
+std::string HelpText();
+
+// Answers a command line that asks for something other than play: the help
+// or the version on stdout (status 0), or the refusal on stderr (status 2).
+int AnswerWithoutPlaying(const CommandLine& line);
