@@ -25,8 +25,11 @@ build() {
     esac
     [ -n "$said" ] || step "building in $dir/"
     said=yes
-    [[ "$line" =~ ^\[\ *([0-9]+)%\]\ Building\ [A-Z]+\ object\ .*\.dir/(.*)\.o$ ]] &&
+    if [[ "$line" =~ ^\[\ *([0-9]+)%\]\ Building\ [A-Z]+\ object\ .*\.dir/(.*)\.o$ ]]; then
       line="[${BASH_REMATCH[1]}%] compiling ${BASH_REMATCH[2]}"
+    elif [[ "$line" =~ ^\[\ *([0-9]+)%\]\ Linking\ [A-Z]+\ [a-z ]+\ (.*)$ ]]; then
+      line="[${BASH_REMATCH[1]}%] linking ${BASH_REMATCH[2]}"
+    fi
     echo "  $line"
   done
 }
