@@ -18,6 +18,8 @@ configure() {
 # come) and leaving out its lines for what is up to date.
 build() {
   local dir="$1" line said=""
+  local compiling='^\[ *([0-9]+)%\] Building [A-Z]+ object .*\.dir/(.*)\.o$'
+  local linking='^\[ *([0-9]+)%\] Linking [A-Z]+ [a-z ]+ (.*)$'
   shift
   cmake --build "$dir" "$@" | while IFS= read -r line; do
     case "$line" in
@@ -25,9 +27,9 @@ build() {
     esac
     [ -n "$said" ] || step "building in $dir/"
     said=yes
-    if [[ "$line" =~ ^\[\ *([0-9]+)%\]\ Building\ [A-Z]+\ object\ .*\.dir/(.*)\.o$ ]]; then
+    if [[ "$line" =~ $compiling ]]; then
       line="[${BASH_REMATCH[1]}%] compiling ${BASH_REMATCH[2]}"
-    elif [[ "$line" =~ ^\[\ *([0-9]+)%\]\ Linking\ [A-Z]+\ [a-z ]+\ (.*)$ ]]; then
+    elif [[ "$line" =~ $linking ]]; then
       line="[${BASH_REMATCH[1]}%] linking ${BASH_REMATCH[2]}"
     fi
     echo "  $line"
