@@ -115,9 +115,11 @@ Digests Play(Replay& replay, bool record) {
       ++next;
     }
     frm.Timer();
+    host.Present(frm.PicGame);
     std::ostringstream line, picture;
     line << frame << ' ' << std::hex << Fnv1a(StateLine(board));
-    picture << frame << ' ' << std::hex << PictureDigest(frm.PicGame);
+    // What the player sees: only what was presented has reached the screen.
+    picture << frame << ' ' << std::hex << PictureDigest(host.screen);
     digests.board.push_back(line.str());
     digests.picture.push_back(picture.str());
   }

@@ -1,5 +1,8 @@
-// The kept image: boxes, discs, clipping, block copies and the repaint mark.
+// The kept image: boxes, discs, clipping, block copies and the record of what they changed.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/surface.h"
 #include "support/pixels.h"
@@ -57,13 +60,25 @@ TEST(SurfaceCircles, AreDiscsOfTwoRPlusOnePixelsWithAOnePixelOutline) {
   EXPECT_EQ(edge.Pixel(8, 0), kA);
 }
 
-TEST(BitBltTest, CopiesTheBlockClippedToBothSurfacesWithoutTheRepaintMark) {
+// The union of a damage record's rectangles, as a set of pixels.
+std::vector<bool> Covered(const Damage& d, int w, int h) {
+  std::vector<bool> covered(static_cast<std::size_t>(w * h), false);
+  for (const Rect& r : d.Rects()) {
+    for (int y = r.y0; y < r.y1; ++y) {
+      for (int x = r.x0; x < r.x1; ++x) covered[static_cast<std::size_t>(y * w + x)] = true;
+    }
+  }
+  return covered;
+}
+
+TEST(BitBltTest, CopiesTheBlockClippedToBothSurfaces) {
   Surface src(4, 4), dst(6, 6);
   src.FillBox(0, 0, 3, 3, kA);
   src.FillBox(2, 2, 3, 3, kB);
-  dst.TakeRepaintMark();
+  dst.TakeDamage();
   BitBlt(dst, 3, 3, 4, 4, src, 0, 0);
-  EXPECT_FALSE(dst.MarkedForRepaint());
+  ASSERT_EQ(dst.Changed().Rects().size(), 1u);
+  EXPECT_EQ(dst.Changed().Rects()[0], (Rect{3, 3, 6, 6})) << "the copied block, clipped";
   EXPECT_EQ(dst.Pixel(3, 3), kA);
   EXPECT_EQ(dst.Pixel(5, 5), kB);
   EXPECT_EQ(dst.Pixel(2, 2), 0u);
@@ -76,15 +91,70 @@ TEST(BitBltTest, CopiesTheBlockClippedToBothSurfacesWithoutTheRepaintMark) {
   BitBlt(dst, 100, 100, 4, 4, src, 0, 0);
 }
 
-TEST(RepaintMark, IsSetByEveryDrawingOperationAndTakenOnce) {
-  Surface s(8, 8);
-  EXPECT_FALSE(s.TakeRepaintMark());
-  s.FillBox(0, 0, 1, 1, kA);
-  EXPECT_TRUE(s.TakeRepaintMark());
-  EXPECT_FALSE(s.TakeRepaintMark());
-  s.Box(0, 0, 1, 1, kA);
-  EXPECT_TRUE(s.TakeRepaintMark());
-  s.Circle(4, 4, 2, kA);
-  EXPECT_TRUE(s.TakeRepaintMark());
+// Every write records what it changed, so that nothing drawn is missing
+// from the screen: each operation on a surface of one colour must leave
+// every pixel it changed inside the damage it records, and nothing is
+// recorded twice once taken.
+TEST(SurfaceDamage, CoversEveryPixelEachWriteChanges) {
+  Surface sheet(8, 8);
+  sheet.FillBox(0, 0, 7, 7, kC);
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> draw;
+  } cases[] = {
+      {"filled box", [](Surface& s) { s.FillBox(3, 2, 9, 4, kA); }},
+      {"outlined box", [](Surface& s) { s.Box(1, 1, 10, 12, kA); }},
+      {"solid box", [](Surface& s) { s.Fill = FillStyle::Solid; s.FillColor = kB; s.Box(4, 4, 6, 6, kA); }},
+      {"disc", [](Surface& s) { s.FillColor = kB; s.Circle(12, 12, 5, kA); }},
+      {"disc off the corner", [](Surface& s) { s.Circle(-2, -2, 4, kA); }},
+      {"block copy", [&sheet](Surface& s) { BitBlt(s, 14, -3, 8, 8, sheet, 0, 0); }},
+      {"two blocks far apart", [&sheet](Surface& s) { BitBlt(s, 0, 0, 2, 2, sheet, 0, 0); BitBlt(s, 17, 17, 2, 2, sheet, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    Surface s(20, 20);
+    EXPECT_FALSE(s.TakeDamage().Empty()) << "a new image has yet to be shown";
+    EXPECT_TRUE(s.TakeDamage().Empty()) << "taken once";
+    Surface before = s;
+    c.draw(s);
+    const std::vector<bool> covered = Covered(s.Changed(), 20, 20);
+    int changed = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        if (s.Pixel(x, y) == before.Pixel(x, y)) continue;
+        ++changed;
+        EXPECT_TRUE(covered[static_cast<std::size_t>(y * 20 + x)]) << c.what << ": (" << x << "," << y << ")";
+      }
+    }
+    EXPECT_GT(changed, 0) << c.what;
+    s.TakeDamage();
+    EXPECT_TRUE(s.Changed().Empty()) << c.what;
+  }
+  Surface s(20, 20);
+  s.TakeDamage();
+  s.FillBox(30, 30, 40, 40, kA);
+  BitBlt(s, 25, 0, 4, 4, sheet, 0, 0);
+  EXPECT_TRUE(s.Changed().Empty()) << "writes wholly off the surface change nothing";
+}
+
+// Many small changes stay a few rectangles, and still cover them all.
+TEST(SurfaceDamage, MergesManyRectanglesIntoAFewThatCoverThemAll) {
+  Surface s(64, 64);
+  s.TakeDamage();
+  for (int i = 0; i < 30; ++i) s.FillBox((i * 13) % 60, (i * 29) % 60, (i * 13) % 60 + 1, (i * 29) % 60, kA);
+  EXPECT_LE(s.Changed().Rects().size(), 8u);
+  const std::vector<bool> covered = Covered(s.Changed(), 64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (s.Pixel(x, y) == kA) {
+        EXPECT_TRUE(covered[static_cast<std::size_t>(y * 64 + x)]) << x << "," << y;
+      }
+    }
+  }
+  Surface t(64, 64);
+  t.TakeDamage();
+  t.FillBox(0, 0, 9, 9, kA);
+  t.FillBox(10, 0, 19, 9, kA);  // side by side: one rectangle
+  ASSERT_EQ(t.Changed().Rects().size(), 1u);
+  EXPECT_EQ(t.Changed().Rects()[0], (Rect{0, 0, 20, 10}));
 }
 }  // namespace

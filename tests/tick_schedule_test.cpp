@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "window/frm_game.h"
+
 namespace {
 
 constexpr std::int64_t kMs = 1000;
@@ -30,7 +32,7 @@ std::vector<Tick> RunLoop(int ticks, const PerTick& late, const PerTick& runs) {
   for (int k = 0; k < ticks; ++k) {
     now = std::max(now, due + late(k));
     out.push_back({due, now});
-    due = NextTickDue(due, now);
+    due = NextTickDue(due, now, kTickPeriodUs);
     now += runs(k);
   }
   return out;
@@ -84,7 +86,7 @@ TEST(TickSchedule, NextDueStaysOnTheGridUnlessAWholePeriodLate) {
       {60, 260 * kMs, 320},      // far behind: a period after this one
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NextTickDue(c.due_ms * kMs, c.delivered_us), c.next_ms * kMs)
+    EXPECT_EQ(NextTickDue(c.due_ms * kMs, c.delivered_us, kTickPeriodUs), c.next_ms * kMs)
         << "due " << c.due_ms << " ms, delivered " << c.delivered_us << " us";
   }
 }

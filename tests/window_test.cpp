@@ -34,10 +34,10 @@ struct WindowTest : ::testing::Test {
 };
 
 TEST_F(WindowTest, ATitleTickDrawsWithoutRefreshAndAGameTickAlwaysRefreshes) {
-  s.frm.PicGame.TakeRepaintMark();
-  s.Tick();
+  s.frm.PicGame.TakeDamage();
+  s.frm.Timer();
   EXPECT_EQ(s.host.refreshes, 0);
-  EXPECT_TRUE(s.frm.PicGame.TakeRepaintMark()) << "the title's own drawing marks the surface";
+  EXPECT_FALSE(s.frm.PicGame.TakeDamage().Empty()) << "the title's drawing is there to be presented";
 
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   const int before = s.host.refreshes;

@@ -47,7 +47,13 @@ int main(int argc, char* argv[]) {
   std::string error;
   const std::unique_ptr<Font> font = OpenGameFont(error);
   if (!font) return Fail(error);
-  const std::unique_ptr<Desktop> desktop = Desktop::Open("ロクマス", MakeIcon(), error);
+  const WindowSetup setup{.caption = "ロクマス",
+                          .icon = MakeIcon(),
+                          .width = kGameWidth,
+                          .height = kGameHeight,
+                          .tick_period_us = kTickPeriodUs,
+                          .margin = kBackground};
+  const std::unique_ptr<Desktop> desktop = Desktop::Open(setup, error);
   if (!desktop) return Fail(error);
 
   EngineRandom random;
@@ -58,7 +64,8 @@ int main(int argc, char* argv[]) {
       .tick = [&frm] { frm.Timer(); },
       .mouse_move = [&frm](int button, float x, float y) { frm.MouseMove(button, 0, x, y); },
       .mouse_down = [&frm](int button, float x, float y) { frm.MouseDown(button, 0, x, y); },
+      .waits_for_input = [&frm] { return frm.WaitsForInput(); },
   };
-  desktop->Run(frm.PicGame, kBackground, events);
+  desktop->Run(frm.PicGame, events);
   return 0;
 }

@@ -47,6 +47,7 @@ void CBoard::Start(std::int16_t md) {
   State = BoardState::Opening;
   Mode = md;
   Playing = true;
+  shown_ = Shown{};  // the title has drawn over the whole screen
   // A click taken in the frame the last game ran out of time was never
   // placed; it must not land on the new board.
   Clicked = false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "board/panel.h"
@@ -79,6 +80,7 @@ class CBoard {
   void PaintPanels();
   void PaintPreviews();
   void PaintValues();
+  void PaintValue(std::optional<std::string>& shown, int x1, int y1, int x2, int y2, std::string text);
   std::string ScoreString() const;
 
   CPanel& PanelAt(int col, int row) { return Panels[col][row]; }
@@ -103,6 +105,15 @@ class CBoard {
   bool Playing = false;
   std::int16_t ClickCol = 0;
   std::int16_t ClickRow = 0;
+
+  // What the previews and the value areas show as last drawn, so that a
+  // frame redraws them only when they would come out different. Cleared
+  // with the whole screen.
+  struct Shown {
+    std::optional<std::array<std::int16_t, 3>> previews;
+    std::optional<std::string> score, level, time;
+  };
+  Shown shown_;
 
   Surface& game_;
   const Surface& sheet_;

@@ -58,6 +58,7 @@ void CBoard::Paint() {
 
 void CBoard::PaintHeadings() {
   game_.FillBox(0, 0, 639, 479, kBackground);
+  shown_ = Shown{};
   game_.FontSize = 28 * font_scale_;
   game_.TextColor = kBlue;
   if (Mode == GameMode::Endless) PrintAt(game_, 432, 16, "HITASURA");
@@ -78,6 +79,9 @@ void CBoard::PaintPanels() {
 }
 
 void CBoard::PaintPreviews() {
+  const std::array<std::int16_t, 3> faces{Current, NextNum[0], NextNum[1]};
+  if (shown_.previews == faces) return;
+  shown_.previews = faces;
   BitBlt(game_, 424, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * Current, 0);
   for (int i = 0; i < 2; ++i) {
     BitBlt(game_, 496 + 72 * i, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * NextNum[static_cast<std::size_t>(i)], 0);
@@ -85,10 +89,16 @@ void CBoard::PaintPreviews() {
 }
 
 void CBoard::PaintValues() {
-  game_.FillBox(16, 416, 400, 480, kBackground);
-  PrintAt(game_, 16, 416, ScoreString());
-  game_.FillBox(432, 272, 624, 336, kBackground);
-  PrintAt(game_, 432, 272, RightAligned(Level, 6));
-  game_.FillBox(432, 400, 624, 464, kBackground);
-  PrintAt(game_, 432, 400, RightAligned(ShownTime(Time), 6));
+  PaintValue(shown_.score, 16, 416, 400, 480, ScoreString());
+  PaintValue(shown_.level, 432, 272, 624, 336, RightAligned(Level, 6));
+  PaintValue(shown_.time, 432, 400, 624, 464, RightAligned(ShownTime(Time), 6));
+}
+
+// Clears the value area from (x1, y1) to (x2, y2) and writes `text` at its
+// top-left, unless it already shows that text.
+void CBoard::PaintValue(std::optional<std::string>& shown, int x1, int y1, int x2, int y2, std::string text) {
+  if (shown == text) return;
+  game_.FillBox(x1, y1, x2, y2, kBackground);
+  PrintAt(game_, x1, y1, text);
+  shown = std::move(text);
 }

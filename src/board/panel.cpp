@@ -25,6 +25,7 @@ void CPanel::ChangeState(std::int16_t st) {
   Countdown = kCountdownOnEntry[static_cast<std::size_t>(st)];
   State = st;
   Dirty = 1;
+  mark_shown_ = false;
 }
 
 void CPanel::Add(std::int16_t num) {
@@ -45,6 +46,7 @@ void CPanel::Init() {
   State = PanelState::Still;
   Countdown = 0;
   Dirty = 0;
+  mark_shown_ = false;
 }
 
 void CPanel::Move(std::int16_t mx, std::int16_t my) {
@@ -88,8 +90,10 @@ void CPanel::Paint(Surface& game, const Surface& sheet) const {
   if (!Dirty) return;
   switch (State) {
     case PanelState::Target:
+      if (mark_shown_) break;
       PaintFace(game, sheet);
       game.Box(X + 16, Y + 16, X + 47, Y + 47, kTargetMark);
+      mark_shown_ = true;
       break;
     case PanelState::Still:
       PaintFace(game, sheet);

@@ -58,4 +58,7 @@ class CPanel {
   std::int16_t State = PanelState::Still;
   std::int16_t Countdown = 0;
   std::int16_t Dirty = 0;
+  // A target stays dirty while it waits and would draw the same mark on
+  // every frame: once drawn, it is left as it is until the panel changes.
+  mutable bool mark_shown_ = false;
 };

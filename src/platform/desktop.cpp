@@ -1,4 +1,4 @@
-// The SDL2 desktop: opens the game window, runs its 60 ms frame loop on the main thread and presents the kept image.
+// The SDL2 desktop: opens the game window, runs its frame loop on the main thread and presents what changed.
 #include "platform/desktop.h"
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/presenter.h"
 #include "platform/tick_schedule.h"
 #include "platform/x_errors.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a 96-dpi logical pixel
 constexpr int kIconSide = 32;
-// The window's client size until the game sets its own.
-constexpr int kFirstWidth = 640;
-constexpr int kFirstHeight = 480;
 
 std::int64_t NowUs() {
   using namespace std::chrono;
@@ -64,12 +62,6 @@ int ButtonsHeld(Uint32 state) {
     if (state & SDL_BUTTON(b)) held |= ButtonCode(b);
   }
   return held;
-}
-
-// The game keeps pointer positions in 16-bit integers.
-float ToInt16Range(int v) {
-  return static_cast<float>(
-      std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 const char* Env(const char* name) {
@@ -153,31 +145,6 @@ Frame FrameOf(SDL_Window* window) {
   return f;
 }
 
-SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy}; }
-
-// Copies the image's block `r` (already inside the target once offset by
-// (dx, dy)) to the window surface, converting the pixels when the window's
-// format is not 0x00RRGGBB.
-void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, int dx, int dy) {
-  const int w = r.x1 - r.x0;
-  const int h = r.y1 - r.y0;
-  const int bytes_per_pixel = target->format->BytesPerPixel;
-  auto* dst = static_cast<Uint8*>(target->pixels) + (r.y0 + dy) * target->pitch + (r.x0 + dx) * bytes_per_pixel;
-  const Color* src = shown.Row(r.y0) + r.x0;
-  const int src_pitch = shown.Width() * static_cast<int>(sizeof(Color));
-  if (target->format->format == SDL_PIXELFORMAT_XRGB8888) {
-    for (int y = 0; y < h; ++y) std::memcpy(dst + y * target->pitch, src + y * shown.Width(), w * sizeof(Color));
-  } else {
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XRGB8888, src, src_pitch, target->format->format, dst, target->pitch);
-  }
-}
-
 }  // namespace
 
 struct Desktop::Impl {
@@ -189,35 +156,30 @@ struct Desktop::Impl {
 
   void Centre();
   void RecentreOnceFramed();
-  void Present(const Surface& shown, bool everything);
-  void PresentIfMarked(Surface& shown);
+  void PresentChanged(Surface& shown);
+  void PresentWhole(Surface& shown);
   void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
+  void Loop(Surface& shown, const WindowEvents& events);
 
   SDL_Window* window = nullptr;
+  WindowSetup setup;
   bool trace = false;
   bool visible = false;
   bool closing = false;
   bool centred = false;
   Frame centred_frame;
-  Color margin = 0;
-  // Where the image's top-left lies in the client area.
-  int offset_x = 0;
-  int offset_y = 0;
-  // What was last presented: the image as it was then, row by row.
-  int kept_width = 0;
-  int kept_height = 0;
-  std::vector<Color> kept;
 
  private:
-  void PresentAll(SDL_Surface* target, const Surface& shown);
-  void PresentChanged(SDL_Surface* target, const Surface& shown);
-  Rect CopyToWindow(SDL_Surface* target, const Surface& shown, const Rect& r) const;
-  Rect ChangedArea(const Surface& shown) const;
-  void Keep(const Surface& shown, const Rect& r);
-  const Color* KeptRow(int y) const { return &kept[static_cast<std::size_t>(y) * kept_width]; }
-  void OnWindowEvent(const SDL_WindowEvent& e, const Surface& shown);
-  float ImageX(int x) const { return ToInt16Range(x - offset_x); }
-  float ImageY(int y) const { return ToInt16Range(y - offset_y); }
+  SDL_Surface* Target(const Surface& shown);
+  void Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed);
+  void OnWindowEvent(const SDL_WindowEvent& e, Surface& shown);
+  std::int64_t SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events);
+  float ImageX(int x) const { return static_cast<float>(x - offset_x_); }
+  float ImageY(int y) const { return static_cast<float>(y - offset_y_); }
+
+  // Where the picture's top-left lies in the client area.
+  int offset_x_ = 0;
+  int offset_y_ = 0;
 };
 
 void Desktop::Impl::Centre() {
@@ -242,93 +204,53 @@ void Desktop::Impl::RecentreOnceFramed() {
   if (centred && FrameOf(window) != centred_frame) Centre();
 }
 
-void Desktop::Impl::Present(const Surface& shown, bool everything) {
-  if (!visible || closing) return;
-  // Called every time: SDL makes a new window surface after a size change.
+// The window's pixels with the picture centred in them, or null while
+// nothing can be shown. Asked every time: SDL makes a new window surface
+// after a size change.
+SDL_Surface* Desktop::Impl::Target(const Surface& shown) {
+  if (!visible || closing || shown.Width() == 0 || shown.Height() == 0) return nullptr;
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (!target || shown.Width() == 0 || shown.Height() == 0) return;
-  const int x = (target->w - shown.Width()) / 2;
-  const int y = (target->h - shown.Height()) / 2;
-  const bool placed_again = x != offset_x || y != offset_y;
-  const bool resized = kept_width != shown.Width() || kept_height != shown.Height();
-  offset_x = x;
-  offset_y = y;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  if (everything || placed_again || resized) {
-    PresentAll(target, shown);
-  } else {
-    PresentChanged(target, shown);
-  }
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (!target) return nullptr;
+  offset_x_ = (target->w - shown.Width()) / 2;
+  offset_y_ = (target->h - shown.Height()) / 2;
+  return target;
 }
 
-void Desktop::Impl::PresentAll(SDL_Surface* target, const Surface& shown) {
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, (margin >> 16) & 0xFF, (margin >> 8) & 0xFF, margin & 0xFF));
-  kept_width = shown.Width();
-  kept_height = shown.Height();
-  kept.assign(static_cast<std::size_t>(kept_width) * kept_height, 0);
-  const Rect whole{0, 0, kept_width, kept_height};
-  Keep(shown, whole);
-  CopyToWindow(target, shown, whole);
+void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed) {
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const std::vector<SDL_Rect> sent = CopyToTarget(target, shown, changed, offset_x_, offset_y_);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (sent.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+  if (trace) TraceLine("present");
+}
+
+// What the handlers changed since the last present; nothing when nothing did.
+void Desktop::Impl::PresentChanged(Surface& shown) {
+  if (shown.Changed().Empty()) return;
+  SDL_Surface* target = Target(shown);
+  if (!target) return;  // kept until the window can show it
+  const Damage changed = shown.TakeDamage();
+  Send(target, shown, changed.Rects());
+}
+
+// The whole client area: the margin, then the whole picture, as after the
+// window is shown, uncovered or resized.
+void Desktop::Impl::PresentWhole(Surface& shown) {
+  SDL_Surface* target = Target(shown);
+  if (!target) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const Color m = setup.margin;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
+  shown.TakeDamage();
+  const Rect picture{0, 0, shown.Width(), shown.Height()};
+  CopyToTarget(target, shown, std::span<const Rect>(&picture, 1), offset_x_, offset_y_);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UpdateWindowSurface(window);
   if (trace) TraceLine("present");
 }
 
-void Desktop::Impl::PresentChanged(SDL_Surface* target, const Surface& shown) {
-  const Rect changed = ChangedArea(shown);
-  if (changed.Empty()) return;
-  Keep(shown, changed);
-  const Rect sent = CopyToWindow(target, shown, changed);
-  if (sent.Empty()) return;
-  const SDL_Rect rect = ToSdl(sent);
-  SDL_UpdateWindowSurfaceRects(window, &rect, 1);
-  if (trace) TraceLine("present");
-}
-
-// Copies the image's block `r` to where it lies in the client area; returns
-// the part of the client area it covers.
-Rect Desktop::Impl::CopyToWindow(SDL_Surface* target, const Surface& shown, const Rect& r) const {
-  const Rect on_target = Intersect(Offset(r, offset_x, offset_y), Rect{0, 0, target->w, target->h});
-  if (!on_target.Empty()) CopyBlock(target, shown, Offset(on_target, -offset_x, -offset_y), offset_x, offset_y);
-  return on_target;
-}
-
-// The bounding box of the pixels that differ from what was last presented.
-Rect Desktop::Impl::ChangedArea(const Surface& shown) const {
-  const int w = kept_width;
-  const std::size_t row_bytes = static_cast<std::size_t>(w) * sizeof(Color);
-  auto row_changed = [&](int y) { return std::memcmp(shown.Row(y), KeptRow(y), row_bytes) != 0; };
-  int y0 = 0;
-  while (y0 < kept_height && !row_changed(y0)) ++y0;
-  if (y0 == kept_height) return Rect{};
-  int y1 = kept_height;
-  while (!row_changed(y1 - 1)) --y1;
-  int x0 = w, x1 = 0;
-  for (int y = y0; y < y1; ++y) {
-    const Color* now = shown.Row(y);
-    const Color* was = KeptRow(y);
-    const int first = static_cast<int>(std::mismatch(now, now + w, was).first - now);
-    if (first == w) continue;
-    int last = w;
-    while (now[last - 1] == was[last - 1]) --last;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-  }
-  return Rect{x0, y0, x1, y1};
-}
-
-void Desktop::Impl::Keep(const Surface& shown, const Rect& r) {
-  for (int y = r.y0; y < r.y1; ++y) {
-    std::copy(shown.Row(y) + r.x0, shown.Row(y) + r.x1,
-              kept.begin() + static_cast<std::ptrdiff_t>(y) * kept_width + r.x0);
-  }
-}
-
-void Desktop::Impl::PresentIfMarked(Surface& shown) {
-  if (shown.TakeRepaintMark()) Present(shown, false);
-}
-
-void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, const Surface& shown) {
+void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, Surface& shown) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
       closing = true;
@@ -337,7 +259,7 @@ void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, const Surface& shown
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Present(shown, true);
+      PresentWhole(shown);
       break;
     default:
       break;
@@ -363,14 +285,52 @@ void Desktop::Impl::Handle(const SDL_Event& e, Surface& shown, const WindowEvent
     default:
       return;
   }
-  PresentIfMarked(shown);
+  PresentChanged(shown);
+}
+
+// Waits for the next event with no tick to wake for, handles it, and
+// returns when the next tick falls due: the first time of the grid of `due`
+// still ahead, as if the ticks slept through had run and done nothing.
+std::int64_t Desktop::Impl::SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events) {
+  SDL_Event e;
+  if (!SDL_WaitEvent(&e)) return due;
+  const std::int64_t now = NowUs();
+  const std::int64_t period = setup.tick_period_us;
+  if (now >= due - kTickLeewayUs) due += ((now - (due - kTickLeewayUs)) / period + 1) * period;
+  Handle(e, shown, events);
+  return due;
+}
+
+// The one path from a tick to the screen: the tick's handler draws into the
+// shown surface (a game tick also refreshes it, which presents at once), and
+// whatever it changed that has not reached the screen yet is presented as
+// soon as it returns. Input is handled between ticks the same way.
+void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
+  // The first tick comes as soon as the window is shown, so that the title
+  // is on screen at once rather than a frame later; the grid runs from it.
+  std::int64_t due = NowUs();
+  while (!closing) {
+    const std::int64_t now = NowUs();
+    if (now >= due - kTickLeewayUs) {
+      if (trace) TraceLine("tick", due);
+      if (events.tick) events.tick();
+      due = NextTickDue(due, now, setup.tick_period_us);
+      PresentChanged(shown);
+      continue;
+    }
+    if (events.waits_for_input && events.waits_for_input()) {
+      due = SleepUntilInput(due, shown, events);
+      continue;
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, WaitMs(due - now))) Handle(e, shown, events);
+  }
 }
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Desktop::~Desktop() = default;
 
-std::unique_ptr<Desktop> Desktop::Open(const std::string& caption, const std::vector<std::uint32_t>& icon,
-                                       std::string& error) {
+std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
   if (NoSession()) {
     error = NoDisplayError();
     return nullptr;
@@ -386,13 +346,14 @@ std::unique_ptr<Desktop> Desktop::Open(const std::string& caption, const std::ve
     error = NoDisplayError();
     return nullptr;
   }
-  impl->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFirstWidth,
-                                  kFirstHeight, SDL_WINDOW_HIDDEN);
+  impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  setup.width, setup.height, SDL_WINDOW_HIDDEN);
   if (!impl->window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  SetIcon(impl->window, icon);
+  SetIcon(impl->window, setup.icon);
+  impl->setup = setup;
   impl->trace = TraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
@@ -404,31 +365,16 @@ void Desktop::SetClientSize(int w, int h) { SDL_SetWindowSize(impl_->window, w, 
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 
-void Desktop::Refresh(const Surface& shown) { impl_->Present(shown, false); }
+void Desktop::Refresh(Surface& shown) { impl_->PresentChanged(shown); }
 
 void Desktop::Close() { impl_->closing = true; }
 
-void Desktop::Run(Surface& shown, Color margin, const WindowEvents& events) {
+void Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
   if (d.closing) return;
-  d.margin = margin;
   SDL_ShowWindow(d.window);
   d.visible = true;
   d.RecentreOnceFramed();
-  d.Present(shown, true);
-  // The first tick comes as soon as the window is shown, so that the title
-  // is on screen at once rather than a frame later; the grid runs from it.
-  std::int64_t due = NowUs();
-  while (!d.closing) {
-    const std::int64_t now = NowUs();
-    if (now >= due - kTickLeewayUs) {
-      if (d.trace) TraceLine("tick", due);
-      if (events.tick) events.tick();
-      due = NextTickDue(due, now);
-      d.PresentIfMarked(shown);
-      continue;
-    }
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, WaitMs(due - now))) d.Handle(e, shown, events);
-  }
+  d.PresentWhole(shown);
+  d.Loop(shown, events);
 }

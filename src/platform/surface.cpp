@@ -6,6 +6,49 @@
 
 #include "platform/text.h"
 
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Overlapping, or side by side with no gap between them.
+bool Touch(const Rect& a, const Rect& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+
+long long Area(const Rect& r) { return static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); }
+}  // namespace
+
+void Damage::RemoveAt(std::size_t i) { rects_[i] = rects_[--count_]; }
+
+void Damage::Add(Rect r) {
+  if (r.Empty()) return;
+  // A rectangle that grows by merging may now touch others it did not.
+  for (std::size_t i = 0; i < count_;) {
+    if (Touch(rects_[i], r)) {
+      r = Union(rects_[i], r);
+      RemoveAt(i);
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  if (count_ == kMostRects) {
+    std::size_t best = 0;
+    long long least = -1;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const long long growth = Area(Union(rects_[i], r)) - Area(rects_[i]);
+      if (least < 0 || growth < least) {
+        least = growth;
+        best = i;
+      }
+    }
+    const Rect merged = Union(rects_[best], r);
+    RemoveAt(best);
+    Add(merged);
+    return;
+  }
+  rects_[count_++] = r;
+}
+
 Surface::Surface(int width, int height) { Resize(width, height); }
 
 void Surface::Resize(int width, int height) {
@@ -13,12 +56,14 @@ void Surface::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  damage_ = Damage{};
+  damage_.Add(Rect{0, 0, width, height});
 }
 
-bool Surface::TakeRepaintMark() {
-  const bool was = marked_;
-  marked_ = false;
-  return was;
+Damage Surface::TakeDamage() {
+  Damage taken = damage_;
+  damage_ = Damage{};
+  return taken;
 }
 
 Rect Surface::Clip(int x1, int y1, int x2, int y2) const {
@@ -40,13 +85,13 @@ void Surface::Paint(const Rect& r, Color color) {
 }
 
 void Surface::FillBox(int x1, int y1, int x2, int y2, Color color) {
-  marked_ = true;
   const Rect r = Clip(x1, y1, x2, y2);
-  if (!r.Empty()) Paint(r, color);
+  if (r.Empty()) return;
+  Paint(r, color);
+  damage_.Add(r);
 }
 
 void Surface::Box(int x1, int y1, int x2, int y2, Color border) {
-  marked_ = true;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (Fill == FillStyle::Solid) FillBox(x1, y1, x2, y2, FillColor);
@@ -64,9 +109,9 @@ bool InDisc(long long dx, long long dy, long long r) { return dx * dx + dy * dy 
 }  // namespace
 
 void Surface::Circle(int cx, int cy, int r, Color outline) {
-  marked_ = true;
   if (r < 0) return;
   const Rect box = Clip(cx - r, cy - r, cx + r, cy + r);
+  damage_.Add(box);
   for (int y = box.y0; y < box.y1; ++y) {
     for (int x = box.x0; x < box.x1; ++x) {
       const long long dx = x - cx, dy = y - cy;
@@ -112,14 +157,16 @@ Color Surface::BlendMemo::Over(unsigned coverage) {
   return out[coverage];
 }
 
-void Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
+Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
   // Keyed to what lies under the glyph's first partly inked pixel: the
   // background it is drawn on, nearly always.
   bool keyed = false;
+  Rect inked{width_, height_, 0, 0};
   for (const InkRun& run : g.runs) {
     const int y = top + run.row;
     const int x0 = std::max(left + run.col, 0), x1 = std::min(left + run.col + run.length, width_);
     if (y < 0 || y >= height_ || x0 >= x1) continue;
+    inked = Rect{std::min(inked.x0, x0), std::min(inked.y0, y), std::max(inked.x1, x1), std::max(inked.y1, y + 1)};
     Color* line = MutableRow(y);
     if (run.full) {
       std::fill(line + x0, line + x1, color);
@@ -135,17 +182,17 @@ void Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
       line[x] = under == blends_.under ? blends_.Over(coverage[x - x0]) : Blend(color, under, coverage[x - x0]);
     }
   }
+  return inked;
 }
 
 void Surface::Print(std::string_view text) {
-  marked_ = true;
   assert(font_ != nullptr && "a surface that draws text needs a font");
   const LineMetrics line = font_->Metrics(FontSize);
   const int baseline = CurrentY + line.ascent;
   int pen = CurrentX;
   for (char32_t ch : DecodeUtf8(text)) {
     const Glyph& g = font_->GlyphOf(ch, FontSize);
-    DrawGlyph(g, pen + g.left, baseline - g.top, TextColor);
+    damage_.Add(DrawGlyph(g, pen + g.left, baseline - g.top, TextColor));
     pen += g.advance;
   }
   CurrentX = 0;
@@ -164,4 +211,5 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     const Color* from = src.Row(sy + row) + sx + left;
     std::copy(from, from + (right - left), dst.MutableRow(y + row) + x + left);
   }
+  dst.damage_.Add(Rect{x + left, y + top, x + right, y + bottom});
 }

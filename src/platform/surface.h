@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,22 @@ struct Rect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
   bool operator==(const Rect&) const = default;
+};
+
+// The parts of a surface its writes have changed since they were last taken:
+// a few rectangles, merged where they touch or overlap, and merged further
+// (the pair that grows least) when there would be more than fit.
+class Damage {
+ public:
+  void Add(Rect r);
+  bool Empty() const { return count_ == 0; }
+  std::span<const Rect> Rects() const { return {rects_.data(), count_}; }
+
+ private:
+  static constexpr std::size_t kMostRects = 8;
+  void RemoveAt(std::size_t i);
+  std::array<Rect, kMostRects> rects_{};
+  std::size_t count_ = 0;
 };
 
 class Surface {
@@ -63,10 +80,11 @@ class Surface {
   // between the strokes alone; then moves to the start of the next line.
   void Print(std::string_view text);
 
-  // The surface's own drawing operations mark it for repaint; a block copy
-  // into it does not. The desktop takes the mark after every handler.
-  bool MarkedForRepaint() const { return marked_; }
-  bool TakeRepaintMark();
+  // What every write since the last take has changed, drawing operations and
+  // block copies alike. The desktop takes it when it presents the surface:
+  // this is the one record of what has to reach the screen.
+  const Damage& Changed() const { return damage_; }
+  Damage TakeDamage();
 
  private:
   std::size_t Index(int x, int y) const {
@@ -74,8 +92,9 @@ class Surface {
   }
   Rect Clip(int x1, int y1, int x2, int y2) const;
   void Paint(const Rect& r, Color color);
-  // Lays `g` over the image with its top-left at (left, top), clipped.
-  void DrawGlyph(const Glyph& g, int left, int top, Color color);
+  // Lays `g` over the image with its top-left at (left, top), clipped;
+  // returns the part of the image it may have inked.
+  Rect DrawGlyph(const Glyph& g, int left, int top, Color color);
 
   // The blends of one text colour over one colour under it, by coverage,
   // each worked out the first time it is needed. Text is mostly drawn over a
@@ -93,10 +112,12 @@ class Surface {
   int height_ = 0;
   std::vector<Color> pixels_;
   Font* font_ = nullptr;
-  bool marked_ = false;
+  Damage damage_;
   BlendMemo blends_;
+
+  friend void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy);
 };
 
 // Source copy of the w × h block at (sx, sy) of `src` to (x, y) of `dst`,
-// clipped to both surfaces. It leaves `dst`'s repaint mark alone.
+// clipped to both surfaces.
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy);

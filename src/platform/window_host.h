@@ -13,8 +13,8 @@ class WindowHost {
   virtual void SetClientSize(int w, int h) = 0;
   // Centres the window's outer frame on the whole screen.
   virtual void CentreOnScreen() = 0;
-  // Brings the kept image of the shown surface to the screen at once.
-  virtual void Refresh(const Surface& shown) = 0;
+  // Brings what changed on the shown surface to the screen at once.
+  virtual void Refresh(Surface& shown) = 0;
   // Closes the window, which ends the program.
   virtual void Close() = 0;
 };

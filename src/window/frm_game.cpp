@@ -47,6 +47,7 @@ void FrmGame::Timer() {
     PaintTitle();
     return;
   }
+  title_shown_.reset();  // the game draws over the whole title
   board_->Update();
   board_->Paint();
   if (!board_->CheckGame()) InGame = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class Font;
 class Random;
 class WindowHost;
 
+// The frame tick: every animation and time limit of the game counts these.
+inline constexpr std::int64_t kTickPeriodUs = 60'000;
 inline constexpr int kGameWidth = 640;
 inline constexpr int kGameHeight = 480;
 inline constexpr int kSheetWidth = 384;
@@ -47,6 +50,10 @@ class FrmGame {
   void Load();
   // Called every 60 ms: a title frame or a game frame.
   void Timer();
+  // Asked by the desktop between ticks: true while the title is on screen
+  // as the next title frame would draw it, so that ticks until the next
+  // input would change nothing.
+  bool WaitsForInput() const;
   // Called when the pointer moves over the game surface (or anywhere while a
   // button pressed on it is held).
   void MouseMove(int button, int shift, float x, float y);
@@ -67,6 +74,18 @@ class FrmGame {
   void MakePanels();
   void PaintTitle();
   void PressOnTitle();
+
+  // What the title's picture depends on, as last drawn: the item under the
+  // pointer and the two best scores. A title frame with the same draws
+  // nothing, for it would come out the same.
+  struct TitleLook {
+    std::int16_t hover = 0;
+    std::string endless_best;
+    std::string puzzle_best;
+    bool operator==(const TitleLook&) const = default;
+  };
+  TitleLook TitleNow() const;
+  std::optional<TitleLook> title_shown_;
 
   WindowHost& host_;
   Random& random_;

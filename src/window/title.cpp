@@ -43,7 +43,17 @@ std::int16_t HoverAt(std::int16_t mouse_x, std::int16_t mouse_y) {
 }
 }  // namespace
 
+FrmGame::TitleLook FrmGame::TitleNow() const {
+  return TitleLook{HoverAt(MouseX, MouseY), board_->HiScoreString(GameMode::Endless),
+                   board_->HiScoreString(GameMode::Puzzle)};
+}
+
+bool FrmGame::WaitsForInput() const { return InGame == 0 && title_shown_ == TitleNow(); }
+
 void FrmGame::PaintTitle() {
+  TitleLook look = TitleNow();
+  Hover = look.hover;
+  if (title_shown_ == look) return;
   PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kBackground);
   PicGame.FontSize = 64 * FontScale;
   PicGame.TextColor = kBlack;
@@ -53,10 +63,9 @@ void FrmGame::PaintTitle() {
   PicGame.FontSize = 16 * FontScale;
   PicGame.TextColor = kNavy;
   PrintAt(PicGame, 16, 0, "HI-SCORE");
-  PrintAt(PicGame, 144, 0, "HITASURA:" + board_->HiScoreString(GameMode::Endless));
-  PrintAt(PicGame, 400, 0, "PUZZLE:" + board_->HiScoreString(GameMode::Puzzle));
+  PrintAt(PicGame, 144, 0, "HITASURA:" + look.endless_best);
+  PrintAt(PicGame, 400, 0, "PUZZLE:" + look.puzzle_best);
   PicGame.FontSize = 28 * FontScale;
-  Hover = HoverAt(MouseX, MouseY);
   for (int i = 0; i < static_cast<int>(kMenu.size()); ++i) {
     PicGame.TextColor = i == Hover ? kBlue : kNavy;
     PrintAt(PicGame, kMenu[static_cast<std::size_t>(i)].x, kMenuTop + kMenuPitch * i, kMenu[static_cast<std::size_t>(i)].text);
@@ -64,6 +73,7 @@ void FrmGame::PaintTitle() {
   PicGame.FontSize = 16 * FontScale;
   PicGame.TextColor = kCredit;
   PrintAt(PicGame, 116, 442, kCreditLine);
+  title_shown_ = std::move(look);
 }
 
 void FrmGame::PressOnTitle() {

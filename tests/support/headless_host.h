@@ -1,5 +1,7 @@
 // A desktop with a 96-dpi screen and no display, for running the game window
-// in tests, benchmarks and the fuzz target: it counts what it is asked.
+// in tests, benchmarks and the fuzz target: it counts what it is asked, and
+// keeps in `screen` what a real one would show, changed only by what is
+// presented.
 #pragma once
 
 #include "platform/window_host.h"
@@ -13,7 +15,19 @@ class HeadlessHost : public WindowHost {
     client_height = h;
   }
   void CentreOnScreen() override { centred = true; }
-  void Refresh(const Surface&) override { ++refreshes; }
+  void Refresh(Surface& shown) override {
+    Present(shown);
+    ++refreshes;
+  }
+  // What the desktop does once each handler has returned.
+  void Present(Surface& shown) {
+    if (screen.Width() != shown.Width() || screen.Height() != shown.Height()) {
+      screen.Resize(shown.Width(), shown.Height());
+    }
+    for (const Rect& r : shown.TakeDamage().Rects()) {
+      BitBlt(screen, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, shown, r.x0, r.y0);
+    }
+  }
   void Close() override { closed = true; }
 
   int twips_x = 15;
@@ -23,4 +37,5 @@ class HeadlessHost : public WindowHost {
   bool centred = false;
   int refreshes = 0;
   bool closed = false;
+  Surface screen;
 };

@@ -8,7 +8,10 @@ void Scene::StartGame(std::int16_t mode) {
   frm.InGame = 1;
 }
 
-void Scene::Tick() { frm.Timer(); }
+void Scene::Tick() {
+  frm.Timer();
+  host.Present(frm.PicGame);
+}
 
 void Scene::Ticks(int n) {
   for (int i = 0; i < n; ++i) Tick();
