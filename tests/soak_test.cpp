@@ -179,10 +179,29 @@ class Soak {
       frm().MouseMove(0, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
     }
     if (!player_.Chance(0.3)) return;
-    const std::int16_t hover = frm().Hover;
-    if (hover == kQuitItem && !player_.Chance(0.2)) return;  // quits now and then only
-    frm().MouseDown(1, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
-    CheckTitlePress(hover);
+    // Mostly where the pointer is; now and then elsewhere, as when the
+    // window has moved under a still pointer.
+    const bool where_pointed = player_.Chance(0.7);
+    const float x = where_pointed ? frm().MouseX : player_.Coordinate(kGameWidth);
+    const float y = where_pointed ? frm().MouseY : player_.Coordinate(kGameHeight);
+    const std::int16_t item = ItemUnder(WholePixel(x), WholePixel(y));
+    if (item == kQuitItem && !player_.Chance(0.2)) return;  // quits now and then only
+    frm().MouseDown(1, 0, x, y);
+    CheckTitlePress(item);
+  }
+
+  // A position as the window records it: the nearest whole pixel, held in
+  // the 16-bit range.
+  static int WholePixel(float v) {
+    if (!(v >= -32768.0f)) return -32768;  // also NaN
+    return static_cast<int>(std::min(std::nearbyint(static_cast<double>(v)), 32767.0));
+  }
+
+  // The menu item whose band holds (x, y), or -1: bands 72 pixels apart
+  // from y = 207, between x = 140 and 500 exclusive.
+  static std::int16_t ItemUnder(int x, int y) {
+    if (x > 140 && x < 500 && y >= 207 && y <= 422) return static_cast<std::int16_t>((y - 207) / 72);
+    return -1;
   }
 
   void CheckTitlePress(std::int16_t hover) {
@@ -198,13 +217,12 @@ class Soak {
     }
   }
 
-  // The item the pointer highlights: bands 72 pixels apart from y = 207,
-  // between x = 140 and 500 exclusive.
+  // The item the pointer highlights.
   void CheckTitleFrame() {
     const int x = frm().MouseX, y = frm().MouseY;
     const std::int16_t hover = frm().Hover;
-    if (x > 140 && x < 500 && y >= 207 && y <= 422) {
-      ASSERT_EQ(hover, (y - 207) / 72) << "pointer " << x << "," << y << Where();
+    if (const std::int16_t item = ItemUnder(x, y); item >= 0) {
+      ASSERT_EQ(hover, item) << "pointer " << x << "," << y << Where();
     } else {
       ASSERT_TRUE(hover < 0 || hover > kQuitItem) << "pointer " << x << "," << y << " hover " << hover << Where();
     }

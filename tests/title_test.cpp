@@ -31,32 +31,55 @@ TEST_F(TitleTest, HoverFollowsThePointerInBandsOfSeventyTwo) {
   }
 }
 
-TEST_F(TitleTest, APressActsOnTheItemOfTheLastTitleFrame) {
-  PointAt(300, 300);  // item 1, but no title frame has run yet
-  s.frm.MouseDown(1, 0, 300.0f, 300.0f);
-  EXPECT_EQ(s.frm.InGame, 1) << "the first press before any title frame starts the endless mode";
-  EXPECT_EQ(s.board.Mode(), GameMode::Endless);
-
-  s.frm.InGame = 0;
-  s.Tick();  // Hover 1
-  PointAt(300, 380);
-  s.frm.MouseDown(3, 0, 300.0f, 380.0f);  // a right press, after a move but before the next frame
-  EXPECT_EQ(s.frm.InGame, 1);
-  EXPECT_EQ(s.board.Mode(), GameMode::Puzzle);
-  EXPECT_FALSE(s.host.closed);
+// A press acts on the item under the press itself, whatever the last pointer
+// move or title frame said: a window moved under a still pointer brings no
+// move before the press.
+TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
+  struct Case {
+    const char* name;
+    int move_x, move_y;    // the last pointer move before the press, if any
+    bool frame_after_move;
+    int press_x, press_y;
+    std::int16_t started;  // the mode started, or -1 for none
+    bool closed;
+  };
+  const Case cases[] = {
+      {"no title frame yet, press on item 1", -1, -1, false, 300, 300, GameMode::Puzzle, false},
+      {"no title frame yet, press off the menu", -1, -1, false, 100, 240, -1, false},
+      {"highlight on item 0, press on item 1", 300, 240, true, 300, 300, GameMode::Puzzle, false},
+      {"moved onto item 1, press before the next frame", 300, 300, false, 300, 300, GameMode::Puzzle, false},
+      {"window moved: highlight on quit, press on item 0", 300, 380, true, 300, 240, GameMode::Endless, false},
+      {"window moved: highlight on item 0, press on quit", 300, 240, true, 300, 380, -1, true},
+      {"highlight on item 0, press right of the band", 300, 240, true, 500, 240, -1, false},
+      {"highlight on item 0, press below the menu", 300, 240, true, 300, 423, -1, false},
+      {"highlight on item 0, press above the menu", 300, 240, true, 300, 100, -1, false},
+      {"press at the band's last pixels", -1, -1, false, 499, 422, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene fresh;
+    if (c.move_x >= 0) fresh.frm.MouseMove(0, 0, static_cast<float>(c.move_x), static_cast<float>(c.move_y));
+    if (c.frame_after_move) fresh.Tick();
+    fresh.frm.MouseDown(2, 0, static_cast<float>(c.press_x), static_cast<float>(c.press_y));
+    EXPECT_EQ(fresh.frm.InGame, c.started >= 0 ? 1 : 0);
+    if (c.started >= 0) {
+      EXPECT_EQ(fresh.board.Mode(), c.started);
+    }
+    EXPECT_EQ(fresh.host.closed, c.closed);
+    EXPECT_EQ(fresh.frm.MouseX, c.press_x) << "the press is where the pointer is now";
+    EXPECT_EQ(fresh.frm.MouseY, c.press_y);
+  }
 }
 
-TEST_F(TitleTest, APressOutsideTheItemsDoesNothingAndQuitCloses) {
-  for (std::int16_t hover : {std::int16_t{-1}, std::int16_t{3}, std::int16_t{-2}}) {
-    s.frm.Hover = hover;
-    s.frm.MouseDown(2, 0, 0.0f, 0.0f);
-    EXPECT_EQ(s.frm.InGame, 0) << hover;
-    EXPECT_FALSE(s.host.closed) << hover;
-  }
-  s.frm.Hover = 2;
-  s.frm.MouseDown(2, 0, 0.0f, 0.0f);
-  EXPECT_TRUE(s.host.closed);
+// The press's position is rounded to the nearest pixel, as a move's is.
+TEST_F(TitleTest, APressOnABandsEdgeRoundsToTheNearestPixel) {
+  s.frm.MouseDown(1, 0, 140.4f, 240.0f);  // 140: left of the band
   EXPECT_EQ(s.frm.InGame, 0);
+  s.frm.MouseDown(1, 0, 140.5f, 206.6f);  // 140 (halves to even) again
+  EXPECT_EQ(s.frm.InGame, 0);
+  s.frm.MouseDown(1, 0, 140.6f, 278.4f);  // 141, 278: item 0
+  EXPECT_EQ(s.frm.InGame, 1);
+  EXPECT_EQ(s.board.Mode(), GameMode::Endless);
 }
 
 TEST_F(TitleTest, ThePicture) {

@@ -13,6 +13,7 @@
 #include "platform/presenter.h"
 #include "platform/tick_schedule.h"
 #include "platform/x_errors.h"
+#include "platform/x_window.h"
 
 namespace {
 
@@ -354,6 +355,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   }
   SetIcon(impl->window, setup.icon);
   impl->setup = setup;
+  TakePressPositionsFromX();
   impl->trace = TraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }

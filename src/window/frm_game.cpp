@@ -65,6 +65,6 @@ void FrmGame::MouseDown(int, int, float x, float y) {
   if (InGame != 0) {
     board_->MouseDown(ToInt16(std::floor(x)), ToInt16(std::floor(y)));
   } else {
-    PressOnTitle();
+    PressOnTitle(x, y);
   }
 }

@@ -66,14 +66,14 @@ class FrmGame {
   Surface PicPanels;  // hidden: the sheet of panel faces
   float FontScale = 0.0f;
   std::int16_t InGame = 0;  // 0 title screen, 1 game
-  std::int16_t Hover = 0;   // menu item under the pointer, as of the last title frame
+  std::int16_t Hover = 0;   // menu item under the pointer, as of the last title frame or press
   std::int16_t MouseX = 0;
   std::int16_t MouseY = 0;
 
  private:
   void MakePanels();
   void PaintTitle();
-  void PressOnTitle();
+  void PressOnTitle(float x, float y);
 
   // What the title's picture depends on, as last drawn: the item under the
   // pointer and the two best scores. A title frame with the same draws

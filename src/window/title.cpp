@@ -76,7 +76,13 @@ void FrmGame::PaintTitle() {
   title_shown_ = std::move(look);
 }
 
-void FrmGame::PressOnTitle() {
+// The press's own position is taken as the pointer's first: a window moved
+// under a still pointer (by the window manager placing or maximising it)
+// brings no pointer move, and the item the last title frame highlighted may
+// no longer be the one under the pointer.
+void FrmGame::PressOnTitle(float x, float y) {
+  MouseMove(0, 0, x, y);
+  Hover = HoverAt(MouseX, MouseY);
   if (Hover == GameMode::Endless || Hover == GameMode::Puzzle) {
     board_->Start(Hover);
     InGame = 1;

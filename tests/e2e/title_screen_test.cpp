@@ -1,5 +1,5 @@
-// The title screen in the real window: its picture, and the highlight that
-// follows the pointer.
+// The title screen in the real window: its picture, the highlight that
+// follows the pointer, and a press on the item under it.
 #include <gtest/gtest.h>
 
 #include "game_session.h"
@@ -32,6 +32,22 @@ TEST_F(GameWindowTest, TitleHighlightsTheItemUnderThePointerInBlue) {
     ASSERT_TRUE(game.PointAt(step.pointer));
     EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsHighlight(shot, step.item); }));
   }
+}
+
+// A window manager placing or moving the window under a still pointer brings
+// the game no pointer move: the press must act on the item under it now, not
+// on the one the pointer was last seen over.
+TEST_F(GameWindowTest, APressAfterTheWindowMovedUnderAStillPointerActsOnTheItemNowUnderIt) {
+  ASSERT_TRUE(game.PointAt(OnMenuItem(2)));
+  ASSERT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsHighlight(shot, 2); }));
+  const std::optional<WindowGeometry> before = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(before);
+  const int down = OnMenuItem(2).y - OnMenuItem(0).y;  // the quit item's band now lies where item 0's did
+  ASSERT_TRUE(game.RunXdotool({"windowmove", "--sync", std::to_string(game.Window()), std::to_string(before->x),
+                               std::to_string(before->y + down)}));
+  ASSERT_TRUE(game.RunXdotool({"click", "1"}));  // no motion: xdotool clicks where the pointer is
+  EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsModeName(shot, "HITASURA"); }))
+      << "the press under item 0 started no endless game";
 }
 
 }  // namespace
