@@ -4,8 +4,10 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,15 +22,29 @@ using Apply = bool (*)(const char* value, CommandLine& line);
 struct OptionSpec {
   const char* name;
   const char* value_name;  // as shown in --help; null when the option takes no value
-  const char* help;
+  const char* help;        // null: accepted, but not yet listed in --help
   Apply apply;
 };
+
+// --scale N: a whole number from 1 to 8.
+bool ApplyScale(const char* value, CommandLine& line) {
+  const std::string_view text(value);
+  int scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= 8) {
+    line.options.scale = scale;
+    return true;
+  }
+  line.error = "--scale wants a whole number from 1 to 8, not '" + std::string(text) + "'";
+  return false;
+}
 
 constexpr OptionSpec kOptions[] = {
     {"help", nullptr, "show this help and exit",
      [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},
     {"version", nullptr, "show the version and exit",
      [](const char*, CommandLine& line) { line.action = Action::kVersion; return true; }},
+    {"scale", "N", nullptr, ApplyScale},
 };
 
 // getopt_long's value for kOptions[i]: above every character, so that it
@@ -87,6 +103,7 @@ std::string HelpText() {
       "ロクマス: a number puzzle on a 6 x 6 board, played with the mouse.\n"
       "\n";
   for (const OptionSpec& spec : kOptions) {
+    if (!spec.help) continue;
     std::string usage = "  --" + std::string(spec.name);
     if (spec.value_name) usage += " " + std::string(spec.value_name);
     usage.resize(std::max<std::size_t>(usage.size() + 2, 16), ' ');
