@@ -11,7 +11,7 @@ void PlayFrame(CBoard& board) {
 
 namespace {
 // A judgement that merges sends the board from placing or adding to vanishing.
-bool JudgedWithMerge(std::int16_t before, std::int16_t after) {
+bool JudgedWithMerge(BoardState before, BoardState after) {
   return (before == BoardState::Placing || before == BoardState::Adding) && after == BoardState::Vanishing;
 }
 }  // namespace
@@ -22,9 +22,9 @@ ChainFrames RecordChain(Scene& game, int c, int r, int max_frames) {
   CBoard& board = game.frm.Board();
   for (int frame = 0; frame < max_frames; ++frame) {
     const CBoard before = board;
-    const std::int16_t state_before = game.board.State();
+    const BoardState state_before = game.board.State();
     game.frm.Timer();
-    const std::int16_t state_after = game.board.State();
+    const BoardState state_after = game.board.State();
     frames.every.push_back(before);
     if (JudgedWithMerge(state_before, state_after)) frames.judging.push_back(before);
     if (game.board.Chain() > frames.longest_chain) frames.longest_chain = game.board.Chain();

@@ -84,14 +84,14 @@ class Player {
     for (int i = 0; i < n && ticks_ < kMaxTicks; ++i) {
       frm_.Timer();
       ++ticks_;
-      if (frm_.InGame != 0) CheckBoard();
+      if (frm_.InGame == WindowState::Game) CheckBoard();
     }
   }
 
   void Press(int button, float x, float y) {
-    const bool was_in_game = frm_.InGame != 0;
+    const bool was_in_game = frm_.InGame == WindowState::Game;
     frm_.MouseDown(button, 0, x, y);
-    if (!was_in_game && frm_.InGame != 0) last_score_ = 0;  // a new game
+    if (!was_in_game && frm_.InGame == WindowState::Game) last_score_ = 0;  // a new game
   }
 
   // A press inside cell `cell`, `arg` pixels right of and below its corner

@@ -5,8 +5,8 @@
 #include "support/scene.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
+using B = BoardState;
+using P = PanelState;
 
 struct BoardTest : ::testing::Test {
   Scene s;
@@ -170,7 +170,7 @@ TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
   s.Ticks(5);
   s.ClickCell(0, 0);
   s.Tick();
-  ASSERT_EQ(s.frm.InGame, 0);
+  ASSERT_EQ(s.frm.InGame, WindowState::Title);
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Tick();
   EXPECT_EQ(s.board.State(), B::Waiting);

@@ -7,8 +7,9 @@
 #include "support/scene.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
+using B = BoardState;
+using M = GameMode;
+using P = PanelState;
 
 constexpr Color kWhite = Bgr(0xFFFFFF);
 constexpr Color kBlue = Bgr(0xFF0000);
@@ -61,18 +62,18 @@ TEST_F(DisplayTest, ThePuzzleModeNamesItself) {
 TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
   // Bit s of each row: whether a dirty panel in panel state s is repainted.
   struct Case {
-    std::int16_t board_state;
+    BoardState board_state;
     unsigned painted;
   } cases[] = {
       {B::Opening, 0b00100}, {B::Waiting, 0b11111}, {B::Placing, 0b00101}, {B::Vanishing, 0b01000},
-      {B::Adding, 0b10000},  {B::Over, 0b11111},    {5, 0},
+      {B::Adding, 0b10000},  {B::Over, 0b11111},    {static_cast<BoardState>(5), 0},
   };
   constexpr Color kUnpainted = Bgr(0x123456);
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : cases) {
-    for (std::int16_t ps = 0; ps <= 4; ++ps) {
+    for (int ps = 0; ps <= 4; ++ps) {
       CPanel& panel = s.board.Panel(5, 5);
-      panel.ChangeState(ps);
+      panel.ChangeState(static_cast<PanelState>(ps));
       s.board.State() = c.board_state;
       shown().FillBox(336, 336, 399, 399, kUnpainted);
       s.frm.Board().Paint();
@@ -99,17 +100,19 @@ TEST_F(DisplayTest, GameOverStaysWholeOverTheWipe) {
 
 TEST_F(DisplayTest, ValueTexts) {
   struct Case {
-    std::int16_t mode, state, merge_count, chain;
+    GameMode mode;
+    BoardState state;
+    std::int16_t merge_count, chain;
     std::int32_t score;
     const char* want;
   } scores[] = {
-      {0, B::Waiting, 0, 0, 0, "SCORE       0"},
-      {0, B::Waiting, 0, 0, 12345678, "SCORE12345678"},
-      {0, B::Waiting, 0, 0, 123456789, "SCORE23456789"},  // nine digits keep their last eight
-      {0, B::Vanishing, 3, 2, 0, "      30 \u00D7 4"},
-      {0, B::Vanishing, 36, 32767, 0, "\u00D7 1073676289"},
-      {1, B::Vanishing, 3, 2, 140, "SCORE     140"},  // the puzzle mode always shows the score
-      {0, B::Adding, 3, 2, 140, "SCORE     140"},
+      {M::Endless, B::Waiting, 0, 0, 0, "SCORE       0"},
+      {M::Endless, B::Waiting, 0, 0, 12345678, "SCORE12345678"},
+      {M::Endless, B::Waiting, 0, 0, 123456789, "SCORE23456789"},  // nine digits keep their last eight
+      {M::Endless, B::Vanishing, 3, 2, 0, "      30 \u00D7 4"},
+      {M::Endless, B::Vanishing, 36, 32767, 0, "\u00D7 1073676289"},
+      {M::Puzzle, B::Vanishing, 3, 2, 140, "SCORE     140"},  // the puzzle mode always shows the score
+      {M::Endless, B::Adding, 3, 2, 140, "SCORE     140"},
   };
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : scores) {
@@ -120,9 +123,9 @@ TEST_F(DisplayTest, ValueTexts) {
     s.board.Score() = c.score;
     EXPECT_EQ(s.board.ScoreString(), c.want);
   }
-  s.board.HiScore(1) = 123456789;
-  EXPECT_EQ(s.frm.Board().HiScoreString(0), "       0");
-  EXPECT_EQ(s.frm.Board().HiScoreString(1), "23456789");
+  s.board.HiScore(M::Puzzle) = 123456789;
+  EXPECT_EQ(s.frm.Board().HiScoreString(M::Endless), "       0");
+  EXPECT_EQ(s.frm.Board().HiScoreString(M::Puzzle), "23456789");
 
   struct Shown {
     std::int16_t time;

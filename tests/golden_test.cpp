@@ -23,20 +23,20 @@ struct Press {
 
 struct Replay {
   std::uint32_t seed = 0;
-  std::int16_t mode = 0;
+  GameMode mode = GameMode::Endless;
   std::vector<Press> presses;
 };
 
 // Everything the rules decide, as one line.
 std::string StateLine(BoardAccess& b) {
   std::ostringstream out;
-  out << b.State() << ' ' << b.Score() << ' ' << b.Time() << ' ' << b.Level() << ' ' << b.Chain() << ' '
+  out << static_cast<int>(b.State()) << ' ' << b.Score() << ' ' << b.Time() << ' ' << b.Level() << ' ' << b.Chain() << ' '
       << b.MergedTotal() << ' ' << b.Current() << b.NextNum(0) << b.NextNum(1) << ' ' << b.CurCol() << b.CurRow()
       << ' ';
   for (int c = 0; c < 6; ++c) {
     for (int r = 0; r < 6; ++r) {
       const CPanel& p = b.Panel(c, r);
-      out << p.GetColor() << p.GetNumber() << p.GetState() << p.GetCountdown();
+      out << static_cast<int>(p.GetColor()) << p.GetNumber() << static_cast<int>(p.GetState()) << p.GetCountdown();
     }
   }
   return out.str();
@@ -88,11 +88,11 @@ Digests Play(Replay& replay, bool record) {
   engine.Seed(replay.seed);  // Load seeded it from the clock
   BoardAccess board(frm.Board());
   frm.Board().Start(replay.mode);
-  frm.InGame = 1;
+  frm.InGame = WindowState::Game;
   EngineRandom player(replay.seed ^ 0x5EED);
   Digests digests;
   std::size_t next = 0;
-  for (int frame = 1; frm.InGame == 1 && frame < 100000; ++frame) {
+  for (int frame = 1; frm.InGame == WindowState::Game && frame < 100000; ++frame) {
     if (record) {
       const bool waiting = board.State() == BoardState::Waiting;
       const bool ended = board.State() == BoardState::Over && board.Remain() == 0;
@@ -128,7 +128,7 @@ Digests Play(Replay& replay, bool record) {
 
 void WriteReplay(const std::string& name, const Replay& r) {
   std::ofstream out(GoldenPath(name + ".replay"));
-  out << "seed " << r.seed << "\nmode " << r.mode << "\n";
+  out << "seed " << r.seed << "\nmode " << static_cast<int>(r.mode) << "\n";
   for (const Press& p : r.presses) out << "press " << p.frame << ' ' << p.x << ' ' << p.y << "\n";
 }
 
@@ -136,9 +136,10 @@ Replay ReadReplay(const std::string& name) {
   std::ifstream in(GoldenPath(name + ".replay"));
   Replay r;
   std::string word;
+  int mode = 0;
   while (in >> word) {
     if (word == "seed") in >> r.seed;
-    if (word == "mode") in >> r.mode;
+    if (word == "mode" && in >> mode) r.mode = static_cast<GameMode>(mode);
     if (word == "press") {
       Press p{};
       in >> p.frame >> p.x >> p.y;
@@ -160,7 +161,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
   for (const std::string& line : lines) out << line << "\n";
 }
 
-void CheckGolden(const std::string& name, std::uint32_t seed, std::int16_t mode) {
+void CheckGolden(const std::string& name, std::uint32_t seed, GameMode mode) {
   const char* record = std::getenv("ROKUMASU_GOLDEN_RECORD");
   if (record != nullptr && std::string(record) == "1") {
     Replay replay{seed, mode, {}};

@@ -53,13 +53,13 @@ struct PanelTest : ::testing::Test {
 };
 
 struct Step {
-  std::int16_t state;
+  PanelState state;
   std::int16_t countdown;
   std::int16_t number;
   Picture picture;
 };
 
-void ExpectFrames(PanelTest& t, const std::vector<Step>& frames, std::int16_t color) {
+void ExpectFrames(PanelTest& t, const std::vector<Step>& frames, PanelColor color) {
   for (std::size_t f = 0; f < frames.size(); ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
     if (f > 0) t.panel.Update();
@@ -67,13 +67,13 @@ void ExpectFrames(PanelTest& t, const std::vector<Step>& frames, std::int16_t co
     EXPECT_EQ(t.panel.GetState(), s.state);
     EXPECT_EQ(t.panel.GetCountdown(), s.countdown);
     EXPECT_EQ(t.panel.GetNumber(), s.number);
-    const std::int16_t painted_color = s.number == 0 ? std::int16_t{0} : color;
+    const int painted_color = s.number == 0 ? 0 : static_cast<int>(color);
     EXPECT_TRUE(t.Painted() == t.Expected(s.picture, painted_color, s.number, s.countdown));
   }
 }
 
-using PS = std::int16_t;
-namespace S = PanelState;
+using S = PanelState;
+using PC = PanelColor;
 
 TEST_F(PanelTest, AppearFlashesOneFrameShowsTheFaceThenRests) {
   panel.Place(PanelColor::White, 3);
@@ -146,26 +146,29 @@ TEST_F(PanelTest, TargetStaysMarkedAndDirtyUntilTheBoardChangesIt) {
 TEST_F(PanelTest, ChangeStateToNoStateChangesNothing) {
   panel.Place(PanelColor::White, 2);
   panel.Update();
-  for (PS bad : {PS{5}, PS{6}, PS{-1}}) {
-    panel.ChangeState(bad);
+  for (int bad : {5, 6, -1}) {
+    panel.ChangeState(static_cast<PanelState>(bad));
     EXPECT_EQ(panel.GetState(), S::Appear) << bad;
     EXPECT_EQ(panel.GetCountdown(), 0) << bad;
     EXPECT_TRUE(panel.IsDirty()) << bad;
   }
   Rest(panel);
-  panel.ChangeState(-1);
+  panel.ChangeState(static_cast<PanelState>(-1));
   EXPECT_FALSE(panel.IsDirty());
 }
 
 TEST_F(PanelTest, AddCountsWhiteUpWithWrapAndBreaksBlackPastFive) {
   struct Case {
-    PS color, number, add, want_color, want_number;
+    PanelColor color;
+    std::int16_t number, add;
+    PanelColor want_color;
+    std::int16_t want_number;
   } cases[] = {
-      {0, 5, 1, 0, 1}, {0, 3, 1, 0, 4}, {0, 1, 1, 0, 2},
-      {1, 3, 2, 1, 3},  // 3 + 2 is not past 5: the black panel holds
-      {1, 3, 3, 0, 0},  // 3 + 3 breaks it into an empty white cell
-      {1, 5, 1, 0, 0}, {1, 4, 1, 1, 4}, {1, 4, 2, 0, 0},
-      {1, 5, 32767, 0, 0},  // a chain as long as a field can count
+      {PC::White, 5, 1, PC::White, 1}, {PC::White, 3, 1, PC::White, 4}, {PC::White, 1, 1, PC::White, 2},
+      {PC::Black, 3, 2, PC::Black, 3},  // 3 + 2 is not past 5: the black panel holds
+      {PC::Black, 3, 3, PC::White, 0},  // 3 + 3 breaks it into an empty white cell
+      {PC::Black, 5, 1, PC::White, 0}, {PC::Black, 4, 1, PC::Black, 4}, {PC::Black, 4, 2, PC::White, 0},
+      {PC::Black, 5, 32767, PC::White, 0},  // a chain as long as a field can count
   };
   for (const Case& c : cases) {
     CPanel p;

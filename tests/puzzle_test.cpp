@@ -4,8 +4,8 @@
 #include "support/scene.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
+using B = BoardState;
+using P = PanelState;
 using Rows = std::array<std::string, 6>;
 
 constexpr Rows kEmpty = {"......", "......", "......", "......", "......", "......"};

@@ -6,8 +6,8 @@
 #include "support/scene.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
+using B = BoardState;
+using P = PanelState;
 using Rows = std::array<std::string, 6>;
 
 struct RulesTest : ::testing::Test {
@@ -192,12 +192,12 @@ TEST_F(RulesTest, AStepThatTouchesOnlyAnUnbrokenBlackPanelEndsTheChain) {
   s.Layout({"......", ".3d...", "......", "......", "......", "......"}, 1, 2);
   s.board.Current() = 3;
   s.ClickCell(0, 1);
-  std::vector<std::int16_t> states;
+  std::vector<BoardState> states;
   for (int frame = 0; frame < 12; ++frame) {
     s.Tick();
     if (states.empty() || states.back() != s.board.State()) states.push_back(s.board.State());
   }
-  EXPECT_EQ(states, (std::vector<std::int16_t>{B::Placing, B::Vanishing, B::Adding, B::Waiting}));
+  EXPECT_EQ(states, (std::vector<BoardState>{B::Placing, B::Vanishing, B::Adding, B::Waiting}));
   EXPECT_EQ(s.board.Chain(), 0);
   EXPECT_EQ(s.board.AddCount(), 1) << "the black panel counts though it held";
 }

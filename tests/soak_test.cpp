@@ -25,8 +25,8 @@
 #include "window/frm_game.h"
 
 namespace {
-namespace B = BoardState;
-namespace P = PanelState;
+using B = BoardState;
+using P = PanelState;
 
 // ROKUMASU_SOAK_SEED replays a run; ROKUMASU_SOAK_FRAMES sets how many game
 // frames of its mode each soak plays (a few seconds' worth by default).
@@ -35,7 +35,7 @@ constexpr long long kDefaultFrames = 20'000;
 constexpr int kWipeFrames = 5;               // from the game over until a press dismisses it
 constexpr int kMaxBusyFrames = 400;          // frames of play in a row without a waiting one
 constexpr long long kMaxGameFrames = 200'000;  // far beyond any game a random player keeps alive
-constexpr std::int16_t kQuitItem = 2;
+constexpr std::int16_t kEndlessItem = 0, kPuzzleItem = 1, kQuitItem = 2;  // the title menu
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -43,7 +43,7 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   return std::strtoull(text, nullptr, 10);
 }
 
-const char* ModeName(std::int16_t mode) { return mode == GameMode::Endless ? "endless" : "puzzle"; }
+const char* ModeName(GameMode mode) { return NameOf(mode); }
 
 bool OnBoard(int c, int r) { return c >= 0 && c < kBoardCells && r >= 0 && r < kBoardCells; }
 
@@ -125,7 +125,8 @@ struct Tally {
 
 // What the board showed before a frame, for the checks after it.
 struct Before {
-  std::int16_t state, time, current, next0, next1, click_col, click_row;
+  BoardState state;
+  std::int16_t time, current, next0, next1, click_col, click_row;
   std::int32_t score;
   bool clicked;
 };
@@ -134,13 +135,14 @@ bool IsWhole16(float v) { return std::floor(v) == v && v >= -32768.0f && v <= 32
 
 class Soak {
  public:
-  Soak(std::uint32_t seed, std::int16_t aim) : seed_(seed), aim_(aim), player_(seed ^ (0x9E3779B9u * (aim + 1u))) {
+  Soak(std::uint32_t seed, GameMode aim)
+      : seed_(seed), aim_(aim), player_(seed ^ (0x9E3779B9u * (static_cast<unsigned>(aim) + 1u))) {
     NewTable();
   }
 
   void Run(long long budget) {
     while (tally_.game_frames[static_cast<std::size_t>(aim_)] < budget) {
-      if (t_->frm.InGame == 0) {
+      if (t_->frm.InGame == WindowState::Title) {
         ActOnTitle();
       } else {
         ActInGame();
@@ -166,8 +168,9 @@ class Soak {
   // ---- the title screen ----
 
   std::int16_t PickItem() {
-    if (player_.Chance(0.8)) return aim_;
-    return player_.Chance(0.5) ? static_cast<std::int16_t>(1 - aim_) : kQuitItem;
+    const auto aim = static_cast<std::int16_t>(aim_);
+    if (player_.Chance(0.8)) return aim;
+    return player_.Chance(0.5) ? static_cast<std::int16_t>(1 - aim) : kQuitItem;
   }
 
   void ActOnTitle() {
@@ -205,14 +208,14 @@ class Soak {
   }
 
   void CheckTitlePress(std::int16_t hover) {
-    if (hover == GameMode::Endless || hover == GameMode::Puzzle) {
-      ASSERT_EQ(frm().InGame, 1) << "a press on menu item " << hover << " starts a game" << Where();
-      ASSERT_EQ(board().Mode(), hover) << Where();
+    if (hover == kEndlessItem || hover == kPuzzleItem) {
+      ASSERT_EQ(frm().InGame, WindowState::Game) << "a press on menu item " << hover << " starts a game" << Where();
+      ASSERT_EQ(static_cast<std::int16_t>(board().Mode()), hover) << Where();
       ASSERT_EQ(board().State(), B::Opening) << Where();
       ASSERT_EQ(board().Score(), 0) << Where();
       BeginGame();
     } else {
-      ASSERT_EQ(frm().InGame, 0) << "a press off the menu, hover " << hover << Where();
+      ASSERT_EQ(frm().InGame, WindowState::Title) << "a press off the menu, hover " << hover << Where();
       ASSERT_EQ(t_->host.closed, hover == kQuitItem) << "hover " << hover << Where();
     }
   }
@@ -274,7 +277,7 @@ class Soak {
 
   void PressAnywhere() {
     const float x = player_.Coordinate(kGameWidth), y = player_.Coordinate(kGameHeight);
-    const std::int16_t state = board().State();
+    const BoardState state = board().State();
     const bool dismissable = state == B::Over && board().Remain() == 0;
     const bool was_clicked = board().Clicked();
     frm().MouseDown(1, 0, x, y);
@@ -307,7 +310,7 @@ class Soak {
   }
 
   void Frame() {
-    const bool in_game = frm().InGame != 0;
+    const bool in_game = frm().InGame == WindowState::Game;
     const Before before = Snapshot();
     frm().Timer();
     ++tally_.frames;
@@ -325,11 +328,11 @@ class Soak {
     const std::string fault = BoardFault(board());
     ASSERT_TRUE(fault.empty()) << "unsound board: " << fault << Where();
     if (dismissed_) {
-      ASSERT_EQ(frm().InGame, 0) << "the tick after the dismissing press returns to the title" << Where();
+      ASSERT_EQ(frm().InGame, WindowState::Title) << "the tick after the dismissing press returns to the title" << Where();
       EndGame();
       return;
     }
-    ASSERT_EQ(frm().InGame, 1) << "the game left for the title without a dismissing press" << Where();
+    ASSERT_EQ(frm().InGame, WindowState::Game) << "the game left for the title without a dismissing press" << Where();
     ASSERT_GE(board().Score(), last_score_) << "the score fell" << Where();
     last_score_ = board().Score();
     CheckTime(before);
@@ -374,7 +377,7 @@ class Soak {
   // Every game comes back to waiting within a bounded run of frames, ends by
   // running out of time or of targets, and its wipe lasts five frames.
   void CheckProgress(const Before& before) {
-    const std::int16_t state = board().State();
+    const BoardState state = board().State();
     ASSERT_LE(game_frames_, kMaxGameFrames) << "the game does not end" << Where();
     if (state == B::Waiting || state == B::Over) {
       busy_run_ = 0;
@@ -430,12 +433,12 @@ class Soak {
   }
 
   std::uint32_t seed_;
-  std::int16_t aim_;
+  GameMode aim_;
   Player player_;
   std::unique_ptr<Table> t_;
   Tally tally_;
   // The game under way.
-  std::int16_t mode_ = GameMode::Endless;
+  GameMode mode_ = GameMode::Endless;
   Style style_ = kStyles[0];
   long long game_frames_ = 0;
   std::int32_t last_score_ = 0;
@@ -444,7 +447,7 @@ class Soak {
   bool dismissed_ = false;
 };
 
-class SoakTest : public ::testing::TestWithParam<std::int16_t> {};
+class SoakTest : public ::testing::TestWithParam<GameMode> {};
 
 TEST_P(SoakTest, RandomPlayKeepsEveryFrameSoundAndEveryGameEnds) {
   const auto seed = static_cast<std::uint32_t>(EnvNumber("ROKUMASU_SOAK_SEED", kDefaultSeed));
@@ -467,7 +470,7 @@ TEST_P(SoakTest, RandomPlayKeepsEveryFrameSoundAndEveryGameEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SoakTest, ::testing::Values(GameMode::Endless, GameMode::Puzzle),
-                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
-                           return std::string(info.param == GameMode::Endless ? "Endless" : "Puzzle");
+                         [](const ::testing::TestParamInfo<GameMode>& param_info) {
+                           return std::string(param_info.param == GameMode::Endless ? "Endless" : "Puzzle");
                          });
 }  // namespace

@@ -1,6 +1,8 @@
 // The title screen: its picture, the highlight under the pointer and the menu.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/text.h"
 #include "support/pixels.h"
 #include "support/scene.h"
@@ -40,20 +42,20 @@ TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
     int move_x, move_y;    // the last pointer move before the press, if any
     bool frame_after_move;
     int press_x, press_y;
-    std::int16_t started;  // the mode started, or -1 for none
+    std::optional<GameMode> started;  // the mode started, if any
     bool closed;
   };
   const Case cases[] = {
       {"no title frame yet, press on item 1", -1, -1, false, 300, 300, GameMode::Puzzle, false},
-      {"no title frame yet, press off the menu", -1, -1, false, 100, 240, -1, false},
+      {"no title frame yet, press off the menu", -1, -1, false, 100, 240, std::nullopt, false},
       {"highlight on item 0, press on item 1", 300, 240, true, 300, 300, GameMode::Puzzle, false},
       {"moved onto item 1, press before the next frame", 300, 300, false, 300, 300, GameMode::Puzzle, false},
       {"window moved: highlight on quit, press on item 0", 300, 380, true, 300, 240, GameMode::Endless, false},
-      {"window moved: highlight on item 0, press on quit", 300, 240, true, 300, 380, -1, true},
-      {"highlight on item 0, press right of the band", 300, 240, true, 500, 240, -1, false},
-      {"highlight on item 0, press below the menu", 300, 240, true, 300, 423, -1, false},
-      {"highlight on item 0, press above the menu", 300, 240, true, 300, 100, -1, false},
-      {"press at the band's last pixels", -1, -1, false, 499, 422, -1, true},
+      {"window moved: highlight on item 0, press on quit", 300, 240, true, 300, 380, std::nullopt, true},
+      {"highlight on item 0, press right of the band", 300, 240, true, 500, 240, std::nullopt, false},
+      {"highlight on item 0, press below the menu", 300, 240, true, 300, 423, std::nullopt, false},
+      {"highlight on item 0, press above the menu", 300, 240, true, 300, 100, std::nullopt, false},
+      {"press at the band's last pixels", -1, -1, false, 499, 422, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,9 +63,9 @@ TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
     if (c.move_x >= 0) fresh.frm.MouseMove(0, 0, static_cast<float>(c.move_x), static_cast<float>(c.move_y));
     if (c.frame_after_move) fresh.Tick();
     fresh.frm.MouseDown(2, 0, static_cast<float>(c.press_x), static_cast<float>(c.press_y));
-    EXPECT_EQ(fresh.frm.InGame, c.started >= 0 ? 1 : 0);
-    if (c.started >= 0) {
-      EXPECT_EQ(fresh.board.Mode(), c.started);
+    EXPECT_EQ(fresh.frm.InGame, c.started ? WindowState::Game : WindowState::Title);
+    if (c.started) {
+      EXPECT_EQ(fresh.board.Mode(), *c.started);
     }
     EXPECT_EQ(fresh.host.closed, c.closed);
     EXPECT_EQ(fresh.frm.MouseX, c.press_x) << "the press is where the pointer is now";
@@ -74,11 +76,11 @@ TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
 // The press's position is rounded to the nearest pixel, as a move's is.
 TEST_F(TitleTest, APressOnABandsEdgeRoundsToTheNearestPixel) {
   s.frm.MouseDown(1, 0, 140.4f, 240.0f);  // 140: left of the band
-  EXPECT_EQ(s.frm.InGame, 0);
+  EXPECT_EQ(s.frm.InGame, WindowState::Title);
   s.frm.MouseDown(1, 0, 140.5f, 206.6f);  // 140 (halves to even) again
-  EXPECT_EQ(s.frm.InGame, 0);
+  EXPECT_EQ(s.frm.InGame, WindowState::Title);
   s.frm.MouseDown(1, 0, 140.6f, 278.4f);  // 141, 278: item 0
-  EXPECT_EQ(s.frm.InGame, 1);
+  EXPECT_EQ(s.frm.InGame, WindowState::Game);
   EXPECT_EQ(s.board.Mode(), GameMode::Endless);
 }
 
@@ -121,7 +123,7 @@ TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
   s.Ticks(6);
   s.frm.MouseDown(1, 0, 300.0f, 300.0f);
   s.Tick();
-  ASSERT_EQ(s.frm.InGame, 0);
+  ASSERT_EQ(s.frm.InGame, WindowState::Title);
   s.Tick();
   const Surface& g = s.frm.PicGame;
   EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), kBackground, 144, 0, Points(16), kNavy, "HITASURA:       0"));

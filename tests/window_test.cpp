@@ -24,7 +24,7 @@ TEST(WindowLoad, SizesCentresAndDrawsBeforeTheFirstTick) {
   EXPECT_EQ(frm.PicGame.Height(), 480);
   EXPECT_EQ(frm.PicPanels.Width(), 384);
   EXPECT_EQ(frm.PicPanels.Height(), 128);
-  EXPECT_EQ(frm.InGame, 0);
+  EXPECT_EQ(frm.InGame, WindowState::Title);
   EXPECT_EQ(frm.Hover, 0);
   EXPECT_FALSE(frm.Board().CheckGame()) << "no game runs before a mode is picked";
 }
@@ -49,7 +49,7 @@ TEST_F(WindowTest, ATitleTickDrawsWithoutRefreshAndAGameTickAlwaysRefreshes) {
   s.frm.MouseDown(1, 0, 5.0f, 5.0f);  // dismisses the ended game
   const int at_end = s.host.refreshes;
   s.Tick();
-  EXPECT_EQ(s.frm.InGame, 0);
+  EXPECT_EQ(s.frm.InGame, WindowState::Title);
   EXPECT_EQ(s.host.refreshes, at_end + 1) << "the tick that ends the game still refreshes";
   s.Tick();
   EXPECT_EQ(s.host.refreshes, at_end + 1);

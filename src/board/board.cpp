@@ -9,7 +9,6 @@
 
 namespace {
 constexpr std::int16_t kStartTime = 1000;  // frames of waiting
-constexpr std::int16_t kOpeningRows = 6;
 
 // A number to place, 1 to 5.
 std::int16_t DrawNumber(Random& random) {
@@ -18,7 +17,9 @@ std::int16_t DrawNumber(Random& random) {
   return n;
 }
 
-bool OnBoard(int col, int row) { return col >= 0 && col < kBoardCells && row >= 0 && row < kBoardCells; }
+bool OnBoard(int column, int row) {
+  return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells;
+}
 }  // namespace
 
 CBoard::CBoard(Surface& game, const Surface& sheet, float font_scale, Random& random)
@@ -31,7 +32,7 @@ CBoard::CBoard(Surface& game, const Surface& sheet, float font_scale, Random& ra
   }
 }
 
-void CBoard::Start(std::int16_t md) {
+void CBoard::Start(GameMode md) {
   for (auto& column : Panels) {
     for (CPanel& panel : column) panel.Init();
   }
@@ -56,18 +57,18 @@ void CBoard::Start(std::int16_t md) {
 void CBoard::MouseDown(std::int16_t x, std::int16_t y) {
   if (State == BoardState::Waiting) {
     if (x < kBoardLeft || x >= kBoardRight || y < kBoardTop || y >= kBoardBottom) return;
-    const auto col = static_cast<std::int16_t>((x - kBoardLeft) / kPanelSize);
+    const auto column = static_cast<std::int16_t>((x - kBoardLeft) / kPanelSize);
     const auto row = static_cast<std::int16_t>((y - kBoardTop) / kPanelSize);
-    if (PanelAt(col, row).GetState() != PanelState::Target) return;
+    if (PanelAt(column, row).GetState() != PanelState::Target) return;
     Clicked = true;
-    ClickCol = col;
+    ClickCol = column;
     ClickRow = row;
   } else if (State == BoardState::Over) {
-    if (Remain == 0) Playing = false;
+    if (Remain == kWipeDone) Playing = false;
   }
 }
 
-bool CBoard::FindState(std::int16_t st) const {
+bool CBoard::FindState(PanelState st) const {
   for (const auto& column : Panels) {
     for (const CPanel& panel : column) {
       if (panel.GetState() == st) return true;
@@ -76,7 +77,7 @@ bool CBoard::FindState(std::int16_t st) const {
   return false;
 }
 
-std::int16_t CBoard::FindColor(std::int16_t col) const {
+std::int16_t CBoard::FindColor(PanelColor col) const {
   for (const auto& column : Panels) {
     for (const CPanel& panel : column) {
       if (panel.GetColor() == col) return 1;
@@ -107,12 +108,13 @@ void CBoard::GameOver() {
       }
     }
   }
-  Remain = 1;
+  Remain = kWipeRunning;
   State = BoardState::Over;
-  if (HiScore[static_cast<std::size_t>(Mode)] < Score) HiScore[static_cast<std::size_t>(Mode)] = Score;
+  std::int32_t& best = HiScore[static_cast<std::size_t>(Mode)];
+  if (best < Score) best = Score;
 }
 
-void CBoard::UpdatePanels(std::int16_t board_state) {
+void CBoard::UpdatePanels(BoardState board_state) {
   for (auto& column : Panels) {
     for (CPanel& panel : column) {
       // While panels vanish, everything else holds still: the counted-up
@@ -166,8 +168,7 @@ void CBoard::StepWaiting() {
 }
 
 void CBoard::Update() {
-  const std::int16_t before = State;
-  UpdatePanels(before);
+  UpdatePanels(State);
   switch (State) {
     case BoardState::Opening:
       StepOpening();
@@ -194,9 +195,7 @@ void CBoard::Update() {
       if (!FindState(PanelState::Change)) Judge();
       break;
     case BoardState::Over:
-      if (!FindState(PanelState::Vanish)) Remain = 0;
-      break;
-    default:
+      if (!FindState(PanelState::Vanish)) Remain = kWipeDone;
       break;
   }
   if (Mode == GameMode::Puzzle) ClearStageIfDone();

@@ -16,19 +16,27 @@ class Random;
 // The background of every screen.
 inline constexpr Color kBackground = Bgr(0x9FFF5F);
 
-namespace BoardState {
-inline constexpr std::int16_t Opening = 0;    // rows fill in from the top
-inline constexpr std::int16_t Waiting = 1;    // the time runs; a click is placed
-inline constexpr std::int16_t Placing = 2;    // waits for the appear flash, then judges
-inline constexpr std::int16_t Vanishing = 3;  // only vanishing panels move
-inline constexpr std::int16_t Adding = 4;     // waits for the count-up flash, then judges
-inline constexpr std::int16_t Over = 6;       // the game-over wipe; then a click dismisses
-}  // namespace BoardState
+// The board's state, a 16-bit field; there is no state 5.
+enum class BoardState : std::int16_t {
+  Opening = 0,    // rows fill in from the top
+  Waiting = 1,    // the time runs; a click is placed
+  Placing = 2,    // waits for the appear flash, then judges
+  Vanishing = 3,  // only vanishing panels move
+  Adding = 4,     // waits for the count-up flash, then judges
+  Over = 6,       // the game-over wipe; then a click dismisses
+};
 
-namespace GameMode {
-inline constexpr std::int16_t Endless = 0;  // "HITASURA"
-inline constexpr std::int16_t Puzzle = 1;   // "PUZZLE"
-}  // namespace GameMode
+// The mode of a game, a 16-bit field; also the title menu's item that starts
+// it.
+enum class GameMode : std::int16_t {
+  Endless = 0,  // "HITASURA"
+  Puzzle = 1,   // "PUZZLE"
+};
+
+// What Remain counts from in Opening, and holds in Over.
+inline constexpr std::int16_t kOpeningRows = 6;
+inline constexpr std::int16_t kWipeRunning = 1;
+inline constexpr std::int16_t kWipeDone = 0;
 
 inline constexpr int kBoardCells = 6;
 inline constexpr int kBoardLeft = 16;    // pixel x of column 0
@@ -47,14 +55,14 @@ class CBoard {
   bool CheckGame() const { return Playing; }
   // Called by the title screen every title frame: the best score of mode
   // `md`, right-aligned in 8 characters.
-  std::string HiScoreString(std::int16_t md) const;
+  std::string HiScoreString(GameMode md) const;
   // Called between frames for a press during a game: records a click on a
   // target, or dismisses an ended game; the next Update acts on it.
   void MouseDown(std::int16_t x, std::int16_t y);
   // Called every frame after Update: draws what changed.
   void Paint();
   // Called between frames when the player picks a mode on the title screen.
-  void Start(std::int16_t md);
+  void Start(GameMode md);
   // Called every frame of a game: advances the panels, then the board.
   void Update();
 
@@ -64,11 +72,11 @@ class CBoard {
   void Judge();
   void CreditMerge();
   // Queries and steps of the state machine.
-  std::int16_t FindColor(std::int16_t col) const;
-  bool FindState(std::int16_t st) const;
+  std::int16_t FindColor(PanelColor col) const;
+  bool FindState(PanelState st) const;
   std::int16_t MarkTargets();
   void GameOver();
-  void UpdatePanels(std::int16_t board_state);
+  void UpdatePanels(BoardState board_state);
   void StepOpening();
   void StepWaiting();
   void PlaceClick();
@@ -83,7 +91,7 @@ class CBoard {
   void PaintValue(std::optional<std::string>& shown, int x1, int y1, int x2, int y2, std::string text);
   std::string ScoreString() const;
 
-  CPanel& PanelAt(int col, int row) { return Panels[col][row]; }
+  CPanel& PanelAt(int column, int row) { return Panels[column][row]; }
 
   std::array<std::array<CPanel, kBoardCells>, kBoardCells> Panels{};  // [column][row]
   std::int32_t Score = 0;
@@ -91,19 +99,22 @@ class CBoard {
   std::int16_t Chain = 0;
   std::int16_t Time = 0;
   std::int16_t Level = 0;
-  std::int16_t Mode = 0;
-  std::int16_t State = BoardState::Opening;
+  GameMode Mode = GameMode::Endless;
+  BoardState State = BoardState::Opening;
+  // Counts down a stretch of the game: in Opening the rows still to be
+  // filled; in Over kWipeRunning while the game-over wipe runs, kWipeDone once
+  // it has ended and a press may dismiss the game.
   std::int16_t Remain = 0;
   std::int16_t AddCount = 0;
   std::int16_t MergeCount = 0;
   std::int16_t MergedTotal = 0;
   std::int16_t Current = 0;
   std::array<std::int16_t, 2> NextNum{};
-  std::int16_t CurCol = 0;
+  std::int16_t CurCol = 0;  // the column and row of the panel placed last: the cursor
   std::int16_t CurRow = 0;
   bool Clicked = false;
   bool Playing = false;
-  std::int16_t ClickCol = 0;
+  std::int16_t ClickCol = 0;  // the column and row of the click to place
   std::int16_t ClickRow = 0;
 
   // What the previews and the value areas show as last drawn, so that a

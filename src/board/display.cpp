@@ -14,7 +14,7 @@ constexpr Color kYellow = Bgr(0x00FFFF);
 
 // Which panel states each board state lets paint: bit s stands for panel
 // state s.
-constexpr unsigned Bit(std::int16_t panel_state) { return 1u << panel_state; }
+constexpr unsigned Bit(PanelState panel_state) { return 1u << static_cast<int>(panel_state); }
 constexpr unsigned kAllPanels = 0x1Fu;
 constexpr std::array<unsigned, 7> kPaintedPanels = {
     Bit(PanelState::Appear),                      // Opening
@@ -26,13 +26,13 @@ constexpr std::array<unsigned, 7> kPaintedPanels = {
     kAllPanels,                                   // Over
 };
 
-unsigned PaintedPanels(std::int16_t board_state) {
-  if (board_state < 0 || board_state >= static_cast<std::int16_t>(kPaintedPanels.size())) return 0;
-  return kPaintedPanels[static_cast<std::size_t>(board_state)];
+unsigned PaintedPanels(BoardState board_state) {
+  const auto index = static_cast<std::size_t>(board_state);
+  return index < kPaintedPanels.size() ? kPaintedPanels[index] : 0;
 }
 }  // namespace
 
-std::string CBoard::HiScoreString(std::int16_t md) const {
+std::string CBoard::HiScoreString(GameMode md) const {
   return RightAligned(HiScore[static_cast<std::size_t>(md)], 8);
 }
 
@@ -46,7 +46,8 @@ std::string CBoard::ScoreString() const {
 }
 
 void CBoard::Paint() {
-  if (State == BoardState::Opening && Remain == 5) PaintHeadings();
+  // The frame in which the first row appears.
+  if (State == BoardState::Opening && Remain == kOpeningRows - 1) PaintHeadings();
   PaintPanels();
   game_.FontSize = 32 * font_scale_;
   game_.TextColor = kYellow;

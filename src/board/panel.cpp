@@ -20,11 +20,12 @@ constexpr Color kTargetMark = Bgr(0x00FFFF);
 constexpr Color kFlash = Bgr(0xFFFFFF);
 }  // namespace
 
-void CPanel::ChangeState(std::int16_t st) {
-  if (st < 0 || st >= static_cast<std::int16_t>(kCountdownOnEntry.size())) return;
-  Countdown = kCountdownOnEntry[static_cast<std::size_t>(st)];
+void CPanel::ChangeState(PanelState st) {
+  const auto index = static_cast<std::int16_t>(st);
+  if (index < 0 || index >= static_cast<std::int16_t>(kCountdownOnEntry.size())) return;
+  Countdown = kCountdownOnEntry[static_cast<std::size_t>(index)];
   State = st;
-  Dirty = 1;
+  Dirty = true;
   mark_shown_ = false;
 }
 
@@ -45,7 +46,7 @@ void CPanel::Init() {
   Number = 0;
   State = PanelState::Still;
   Countdown = 0;
-  Dirty = 0;
+  Dirty = false;
   mark_shown_ = false;
 }
 
@@ -54,8 +55,8 @@ void CPanel::Move(std::int16_t mx, std::int16_t my) {
   Y = my;
 }
 
-void CPanel::Place(std::int16_t col, std::int16_t num) {
-  assert(col >= PanelColor::White && col <= PanelColor::Black && num >= 0 && num <= 5);
+void CPanel::Place(PanelColor col, std::int16_t num) {
+  assert((col == PanelColor::White || col == PanelColor::Black) && num >= 0 && num <= 5);
   Color = col;
   Number = num;
   ChangeState(PanelState::Appear);
@@ -75,15 +76,15 @@ void CPanel::Update() {
   }
   if (State == PanelState::Target) return;
   if (State == PanelState::Still) {
-    Dirty = 0;
+    Dirty = false;
   } else {
     ChangeState(PanelState::Still);
   }
 }
 
 void CPanel::PaintFace(Surface& game, const Surface& sheet) const {
-  assert(Number >= 0 && Number <= 5 && Color >= 0 && Color <= 1);
-  BitBlt(game, X, Y, kPanelSize, kPanelSize, sheet, kPanelSize * Number, kPanelSize * Color);
+  assert(Number >= 0 && Number <= 5 && (Color == PanelColor::White || Color == PanelColor::Black));
+  BitBlt(game, X, Y, kPanelSize, kPanelSize, sheet, kPanelSize * Number, kPanelSize * static_cast<int>(Color));
 }
 
 void CPanel::Paint(Surface& game, const Surface& sheet) const {

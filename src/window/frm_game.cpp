@@ -43,14 +43,14 @@ void FrmGame::Load() {
 }
 
 void FrmGame::Timer() {
-  if (InGame == 0) {
+  if (InGame == WindowState::Title) {
     PaintTitle();
     return;
   }
   title_shown_.reset();  // the game draws over the whole title
   board_->Update();
   board_->Paint();
-  if (!board_->CheckGame()) InGame = 0;
+  if (!board_->CheckGame()) InGame = WindowState::Title;
   // The board draws its panels by block copies, which do not bring the
   // surface to the screen by themselves.
   host_.Refresh(PicGame);
@@ -62,7 +62,7 @@ void FrmGame::MouseMove(int, int, float x, float y) {
 }
 
 void FrmGame::MouseDown(int, int, float x, float y) {
-  if (InGame != 0) {
+  if (InGame == WindowState::Game) {
     board_->MouseDown(ToInt16(std::floor(x)), ToInt16(std::floor(y)));
   } else {
     PressOnTitle(x, y);

@@ -37,6 +37,12 @@ std::unique_ptr<Font> OpenGameFont(std::string& error);
 // The line at the foot of the title screen.
 extern const char kCreditLine[];
 
+// Which screen the window shows, a 16-bit field.
+enum class WindowState : std::int16_t {
+  Title = 0,  // the title screen with its menu
+  Game = 1,   // a game, until the player dismisses it
+};
+
 // 20 ÷ twips per pixel, divided in single precision: the factor every text's
 // base size is multiplied by.
 float FontScaleFor(int twips_per_pixel);
@@ -65,7 +71,7 @@ class FrmGame {
   Surface PicGame;    // shown over the whole client area
   Surface PicPanels;  // hidden: the sheet of panel faces
   float FontScale = 0.0f;
-  std::int16_t InGame = 0;  // 0 title screen, 1 game
+  WindowState InGame = WindowState::Title;
   std::int16_t Hover = 0;   // menu item under the pointer, as of the last title frame or press
   std::int16_t MouseX = 0;
   std::int16_t MouseY = 0;

@@ -48,7 +48,7 @@ FrmGame::TitleLook FrmGame::TitleNow() const {
                    board_->HiScoreString(GameMode::Puzzle)};
 }
 
-bool FrmGame::WaitsForInput() const { return InGame == 0 && title_shown_ == TitleNow(); }
+bool FrmGame::WaitsForInput() const { return InGame == WindowState::Title && title_shown_ == TitleNow(); }
 
 void FrmGame::PaintTitle() {
   TitleLook look = TitleNow();
@@ -83,9 +83,10 @@ void FrmGame::PaintTitle() {
 void FrmGame::PressOnTitle(float x, float y) {
   MouseMove(0, 0, x, y);
   Hover = HoverAt(MouseX, MouseY);
-  if (Hover == GameMode::Endless || Hover == GameMode::Puzzle) {
-    board_->Start(Hover);
-    InGame = 1;
+  // The first two items start the mode of their number.
+  if (Hover == static_cast<std::int16_t>(GameMode::Endless) || Hover == static_cast<std::int16_t>(GameMode::Puzzle)) {
+    board_->Start(static_cast<GameMode>(Hover));
+    InGame = WindowState::Game;
   } else if (Hover == kQuitItem) {
     host_.Close();
   }

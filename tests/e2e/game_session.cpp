@@ -44,7 +44,7 @@ std::string GameSeed() {
   return given && *given ? given : std::to_string(std::random_device{}());
 }
 
-const char* ModeName(std::int16_t mode) { return mode == GameMode::Endless ? "HITASURA" : "PUZZLE"; }
+const char* ModeName(GameMode mode) { return mode == GameMode::Endless ? "HITASURA" : "PUZZLE"; }
 
 }  // namespace
 
@@ -142,7 +142,7 @@ std::string GameSession::KeepPicture(const Surface& shot) const {
   return RunXdotool({"click", std::to_string(x_button)});
 }
 
-::testing::AssertionResult GameSession::StartGame(std::int16_t mode, int x_button) {
-  if (::testing::AssertionResult chosen = ChooseMenuItem(mode, x_button); !chosen) return chosen;
+::testing::AssertionResult GameSession::StartGame(GameMode mode, int x_button) {
+  if (::testing::AssertionResult chosen = ChooseMenuItem(static_cast<int>(mode), x_button); !chosen) return chosen;
   return WaitUntilShown([mode](const Surface& shot) { return ShowsModeName(shot, ModeName(mode)); });
 }

@@ -55,7 +55,7 @@ class GameSession {
   // Points at a menu item, waits until the title highlights it, and presses.
   ::testing::AssertionResult ChooseMenuItem(int item, int x_button);
   // Chooses a mode on the title menu and waits until the game screen names it.
-  ::testing::AssertionResult StartGame(std::int16_t mode, int x_button);
+  ::testing::AssertionResult StartGame(GameMode mode, int x_button);
 
  private:
   ::testing::AssertionResult FindWindow();

@@ -12,7 +12,7 @@ TEST(ScreenReading, ReadsEveryFaceOfThePanelSheetAsItsNumber) {
   Scene s;
   for (int colour = 0; colour < 2; ++colour) {
     for (int number = 0; number <= 5; ++number) {
-      const CellKind face = colour == PanelColor::White ? CellKind::WhiteFace : CellKind::BlackFace;
+      const CellKind face = colour == static_cast<int>(PanelColor::White) ? CellKind::WhiteFace : CellKind::BlackFace;
       const CellLook want = number == 0 ? kEmptyCell : CellLook{face, number};
       EXPECT_EQ(ReadPanel(s.frm.PicPanels, Point{kPanelSize * number, kPanelSize * colour}), want)
           << "colour " << colour << ", number " << number;

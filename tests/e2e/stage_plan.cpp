@@ -64,7 +64,7 @@ PuzzleReplay::PuzzleReplay(std::uint32_t seed) : frm_(host_, random_, OpenedGame
 void PuzzleReplay::RunUntilWaiting() {
   for (int i = 0; i < kMaxFramesPerPress; ++i) {
     frm_.Timer();
-    const std::int16_t state = board_.State();
+    const BoardState state = board_.State();
     if (state == BoardState::Waiting || state == BoardState::Over) return;
   }
 }

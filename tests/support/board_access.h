@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "support/names.h"
 
 struct BoardAccess {
   explicit BoardAccess(CBoard& board) : b(board) {}
@@ -9,12 +10,12 @@ struct BoardAccess {
 
   CPanel& Panel(int c, int r) { return b.Panels[c][r]; }
   std::int32_t& Score() { return b.Score; }
-  std::int32_t& HiScore(int md) { return b.HiScore[static_cast<std::size_t>(md)]; }
+  std::int32_t& HiScore(GameMode md) { return b.HiScore[static_cast<std::size_t>(md)]; }
   std::int16_t& Chain() { return b.Chain; }
   std::int16_t& Time() { return b.Time; }
   std::int16_t& Level() { return b.Level; }
-  std::int16_t& Mode() { return b.Mode; }
-  std::int16_t& State() { return b.State; }
+  GameMode& Mode() { return b.Mode; }
+  BoardState& State() { return b.State; }
   std::int16_t& Remain() { return b.Remain; }
   std::int16_t& AddCount() { return b.AddCount; }
   std::int16_t& MergeCount() { return b.MergeCount; }

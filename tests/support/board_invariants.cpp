@@ -6,7 +6,7 @@
 namespace {
 std::string At(int c, int r) { return " at cell " + std::to_string(c) + "," + std::to_string(r); }
 
-bool KnownBoardState(std::int16_t state) {
+bool KnownBoardState(BoardState state) {
   switch (state) {
     case BoardState::Opening:
     case BoardState::Waiting:
@@ -23,7 +23,8 @@ bool KnownBoardState(std::int16_t state) {
 std::string PanelFault(const CPanel& p) {
   if (p.GetNumber() < 0 || p.GetNumber() > 5) return "a number outside 0 to 5";
   if (p.GetColor() != PanelColor::White && p.GetColor() != PanelColor::Black) return "a colour outside white and black";
-  if (p.GetState() < PanelState::Still || p.GetState() > PanelState::Change) return "a panel state outside 0 to 4";
+  const auto state = static_cast<int>(p.GetState());
+  if (state < 0 || state > 4) return "a panel state outside 0 to 4";
   if (p.GetNumber() == 0 && p.GetColor() != PanelColor::White) return "an empty cell that is not white";
   return "";
 }
@@ -45,7 +46,7 @@ std::string BoardFault(BoardAccess& board) {
     }
   }
   if (board.Time() < 0) return "negative time";
-  if (!KnownBoardState(board.State())) return "an unknown board state " + std::to_string(board.State());
+  if (!KnownBoardState(board.State())) return "an unknown board state " + std::to_string(static_cast<int>(board.State()));
   if (board.State() != BoardState::Waiting) return "";
   if (targets != empty_around) return "a waiting board with an empty cell around the cursor that is no target";
   if (targets == 0) return "a waiting board with nowhere to place";

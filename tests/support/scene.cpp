@@ -3,9 +3,9 @@
 
 Scene::Scene() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
 
-void Scene::StartGame(std::int16_t mode) {
+void Scene::StartGame(GameMode mode) {
   frm.Board().Start(mode);
-  frm.InGame = 1;
+  frm.InGame = WindowState::Game;
 }
 
 void Scene::Tick() {
@@ -17,7 +17,7 @@ void Scene::Ticks(int n) {
   for (int i = 0; i < n; ++i) Tick();
 }
 
-bool Scene::StartAndOpen(std::int16_t mode) {
+bool Scene::StartAndOpen(GameMode mode) {
   StartGame(mode);
   for (int frame = 0; frame < 40 && board.State() != BoardState::Waiting; ++frame) Tick();
   return board.State() == BoardState::Waiting;
@@ -43,7 +43,7 @@ void Scene::ClickCell(int c, int r) {
   frm.MouseDown(1, 0, static_cast<float>(kBoardLeft + 64 * c + 32), static_cast<float>(kBoardTop + 64 * r + 32));
 }
 
-int Scene::CountPanels(std::int16_t state) {
+int Scene::CountPanels(PanelState state) {
   int n = 0;
   for (int c = 0; c < 6; ++c) {
     for (int r = 0; r < 6; ++r) n += board.Panel(c, r).GetState() == state;

@@ -24,13 +24,13 @@ class Scene {
   BoardAccess board;
 
   // Starts a game in `mode` as a press on the title menu would.
-  void StartGame(std::int16_t mode);
+  void StartGame(GameMode mode);
   // Runs one frame tick of the window; in a game, Update, Paint, CheckGame.
   void Tick();
   void Ticks(int n);
   // Starts a game and runs its opening to the first Waiting frame; false if
   // it never gets there.
-  [[nodiscard]] bool StartAndOpen(std::int16_t mode);
+  [[nodiscard]] bool StartAndOpen(GameMode mode);
   // Lays out the board from six rows of six characters: '.' empty, '1'-'5'
   // a white panel, 'a'-'e' a black panel of strength 1-5. Every panel
   // rests, and the targets are marked afresh around (cur_col, cur_row).
@@ -39,5 +39,5 @@ class Scene {
   std::array<std::string, 6> Read();
   // A press on the middle of cell (c, r).
   void ClickCell(int c, int r);
-  int CountPanels(std::int16_t state);
+  int CountPanels(PanelState state);
 };
