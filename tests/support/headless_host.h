@@ -24,7 +24,8 @@ class HeadlessHost : public WindowHost {
     if (screen.Width() != shown.Width() || screen.Height() != shown.Height()) {
       screen.Resize(shown.Width(), shown.Height());
     }
-    for (const Rect& r : shown.TakeDamage().Rects()) {
+    const Damage changed = shown.TakeDamage();
+    for (const Rect& r : changed.Rects()) {
       BitBlt(screen, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, shown, r.x0, r.y0);
     }
   }
