@@ -1,6 +1,5 @@
 // The game with a stand-in face: its texts stay inside the areas the game clears and where the reference face puts them.
 // Run once per stand-in face, with a fontconfig file that offers only that face (see tests/CMakeLists.txt).
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,12 +103,13 @@ InkBox InkOf(Font& font, float points, int x, int y, std::string_view text) {
   return box;
 }
 
-// The reference face, from its file, beside the stand-in the game opened.
+// The reference face, from a fontconfig file offering it alone, beside the
+// stand-in the game opened.
 Font& ReferenceFont() {
   static const std::unique_ptr<Font> font = [] {
     OpenedGameFont();  // first, so that the game chose among the offered faces alone
-    const std::string file = Env("ROKUMASU_REFERENCE_FACE");
-    EXPECT_EQ(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())), FcTrue) << file;
+    // The font reads its fontconfig file afresh for each choice.
+    setenv("FONTCONFIG_FILE", Env("ROKUMASU_REFERENCE_FONTS"), 1);
     std::string error;
     auto f = Font::Open({"IPAGothic"}, kDrawnCharacters, kNoGameFontLine, error);
     EXPECT_NE(f, nullptr) << error;

@@ -5,7 +5,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -80,14 +79,14 @@ bool HasAllChars(FcPattern* match, const std::u32string& required) {
                      [chars](char32_t ch) { return FcCharSetHasChar(chars, static_cast<FcChar32>(ch)) == FcTrue; });
 }
 
-PatternPtr RegularJapanesePattern(const std::string& family) {
+PatternPtr RegularJapanesePattern(FcConfig* config, const std::string& family) {
   PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
   if (!pattern) return pattern;
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   return pattern;
 }
@@ -95,11 +94,11 @@ PatternPtr RegularJapanesePattern(const std::string& family) {
 // The file of `family` when fontconfig really has that family with every
 // required character; fontconfig always answers with some font, so a stand-in
 // of another family is refused here.
-std::optional<FontFile> MatchFamily(const std::string& family, const std::u32string& required) {
-  const PatternPtr pattern = RegularJapanesePattern(family);
+std::optional<FontFile> MatchFamily(FcConfig* config, const std::string& family, const std::u32string& required) {
+  const PatternPtr pattern = RegularJapanesePattern(config, family);
   if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
-  const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+  const PatternPtr match(FcFontMatch(config, pattern.get(), &result), &FcPatternDestroy);
   if (!match || !HasFamily(match.get(), family) || !HasAllChars(match.get(), required)) return std::nullopt;
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
@@ -122,16 +121,14 @@ void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
-// Loads fontconfig's default configuration once per process and releases it
-// when the game exits; nothing of fontconfig is held between calls.
-bool StartFontconfig() {
-  static const bool started = [] {
-    if (FcInit() != FcTrue) return false;
-    std::atexit(FcFini);
-    return true;
-  }();
-  return started;
-}
+using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+
+// A fontconfig configuration of the game's own, read afresh for one choice
+// of face; nothing of fontconfig is held once the face is open. The library's
+// default configuration is left alone: other libraries in the process (the
+// window decorations on Wayland) share it and hold its caches to the end, and
+// ending it under them (FcFini) aborts the exit.
+ConfigPtr LoadFontconfig() { return ConfigPtr(FcInitLoadConfigAndFonts(), &FcConfigDestroy); }
 
 class FreeTypeFace : public FontFace {
  public:
@@ -213,7 +210,8 @@ class FreeTypeFace : public FontFace {
 
 OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
                          std::string_view none_found, std::string& error) {
-  if (!StartFontconfig()) {
+  const ConfigPtr fontconfig = LoadFontconfig();
+  if (!fontconfig) {
     error = none_found;
     return {};
   }
@@ -223,7 +221,7 @@ OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u3
     return {};
   }
   for (const std::string& family : families) {
-    const std::optional<FontFile> file = MatchFamily(family, required);
+    const std::optional<FontFile> file = MatchFamily(fontconfig.get(), family, required);
     if (file && face->OpenFace(*file, required)) return OpenedFace{std::move(face), family, file->path};
   }
   error = none_found;
