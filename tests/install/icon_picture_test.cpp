@@ -122,5 +122,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconProportions,
                          testing::Values(Proportion{32, 1, 29, 8, 22},
                                          // 1.5 × 32: the square 43 across from 2, the disc 23 across about 23.
                                          Proportion{48, 2, 44, 12, 34}),
-                         [](const auto& info) { return std::to_string(info.param.size); });
+                         [](const auto& param_info) { return std::to_string(param_info.param.size); });
 }  // namespace

@@ -78,5 +78,5 @@ TEST_P(InstalledIcons, HoldTheWindowIconsPixels) {
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, InstalledIcons,
                          testing::Values(InstalledIcon{32, 32}, InstalledIcon{48, 48}, InstalledIcon{64, 32},
                                          InstalledIcon{128, 32}, InstalledIcon{256, 32}),
-                         [](const auto& info) { return std::to_string(info.param.size); });
+                         [](const auto& param_info) { return std::to_string(param_info.param.size); });
 }  // namespace
