@@ -48,7 +48,6 @@ void CBoard::Start(GameMode md) {
   State = BoardState::Opening;
   Mode = md;
   Playing = true;
-  shown_ = Shown{};  // the title has drawn over the whole screen
   // A click taken in the frame the last game ran out of time was never
   // placed; it must not land on the new board.
   Clicked = false;

@@ -25,6 +25,7 @@ class HeadlessHost : public WindowHost {
       screen.Resize(shown.Width(), shown.Height());
     }
     const Damage changed = shown.TakeDamage();
+    if (!changed.Empty()) ++changes_presented;
     for (const Rect& r : changed.Rects()) {
       BitBlt(screen, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, shown, r.x0, r.y0);
     }
@@ -39,4 +40,5 @@ class HeadlessHost : public WindowHost {
   int refreshes = 0;
   bool closed = false;
   Surface screen;
+  int changes_presented = 0;  // presents that had something to show
 };
