@@ -151,6 +151,7 @@ Frame FrameOf(SDL_Window* window) {
 struct Desktop::Impl {
   ~Impl() {
     DropXErrorsFromNowOn();
+    x_pixels.reset();  // while SDL's connection to the X server is still open
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -161,8 +162,11 @@ struct Desktop::Impl {
   void PresentWhole(Surface& shown);
   void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
   void Loop(Surface& shown, const WindowEvents& events);
+  bool FindPixels(std::string& error);
 
   SDL_Window* window = nullptr;
+  // The window's pixels where SDL's window surface cannot hold them.
+  std::unique_ptr<XImagePixels> x_pixels;
   WindowSetup setup;
   bool trace = false;
   bool visible = false;
@@ -172,6 +176,7 @@ struct Desktop::Impl {
 
  private:
   SDL_Surface* Target(const Surface& shown);
+  void Show(std::span<const SDL_Rect> rects);
   void Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed);
   void OnWindowEvent(const SDL_WindowEvent& e, Surface& shown);
   std::int64_t SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events);
@@ -210,7 +215,7 @@ void Desktop::Impl::RecentreOnceFramed() {
 // after a size change.
 SDL_Surface* Desktop::Impl::Target(const Surface& shown) {
   if (!visible || closing || shown.Width() == 0 || shown.Height() == 0) return nullptr;
-  SDL_Surface* target = SDL_GetWindowSurface(window);
+  SDL_Surface* target = x_pixels ? x_pixels->Pixels() : SDL_GetWindowSurface(window);
   if (!target) return nullptr;
   offset_x_ = (target->w - shown.Width()) / 2;
   offset_y_ = (target->h - shown.Height()) / 2;
@@ -222,8 +227,31 @@ void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<co
   const std::vector<SDL_Rect> sent = CopyToTarget(target, shown, changed, offset_x_, offset_y_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (sent.empty()) return;
-  SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+  Show(sent);
+}
+
+// Puts the blocks `rects` of the window's pixels on the screen.
+void Desktop::Impl::Show(std::span<const SDL_Rect> rects) {
+  if (x_pixels) {
+    x_pixels->Show(rects);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+  }
   if (trace) TraceLine("present");
+}
+
+// The window's pixels: SDL's window surface, or an X image of the window's
+// own format on a screen whose format SDL does not know. Neither can hold a
+// picture in indexed colours.
+bool Desktop::Impl::FindPixels(std::string& error) {
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return true;
+    error = std::string("cannot draw on this screen: its colours are indexed (") +
+            SDL_GetPixelFormatName(surface->format->format) + "), not true colour";
+    return false;
+  }
+  x_pixels = XImagePixels::For(window, error);
+  return x_pixels != nullptr;
 }
 
 // What the handlers changed since the last present; nothing when nothing did.
@@ -241,14 +269,13 @@ void Desktop::Impl::PresentWhole(Surface& shown) {
   SDL_Surface* target = Target(shown);
   if (!target) return;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const Color m = setup.margin;
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
+  SDL_FillRect(target, nullptr, TargetPixel(target, setup.margin));
   shown.TakeDamage();
   const Rect picture{0, 0, shown.Width(), shown.Height()};
   CopyToTarget(target, shown, std::span<const Rect>(&picture, 1), offset_x_, offset_y_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(window);
-  if (trace) TraceLine("present");
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  Show(std::span<const SDL_Rect>(&whole, 1));
 }
 
 void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, Surface& shown) {
@@ -354,6 +381,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     return nullptr;
   }
   SetIcon(impl->window, setup.icon);
+  if (!impl->FindPixels(error)) return nullptr;
   impl->setup = setup;
   TakePressPositionsFromX();
   impl->trace = TraceAsked();

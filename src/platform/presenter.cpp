@@ -42,3 +42,9 @@ std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, st
   }
   return sent;
 }
+
+Uint32 TargetPixel(const SDL_Surface* target, Color color) {
+  Uint32 pixel = 0;
+  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_XRGB8888, &color, sizeof color, target->format->format, &pixel, sizeof pixel);
+  return pixel;
+}

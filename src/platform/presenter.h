@@ -14,3 +14,6 @@
 // of the target that were written, for the window to update.
 std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed,
                                    int offset_x, int offset_y);
+// `color` as a pixel of `target`. SDL_MapRGB gets the 10-bit channels of a
+// depth-30 screen wrong (white comes out black); a conversion does not.
+Uint32 TargetPixel(const SDL_Surface* target, Color color);

@@ -52,17 +52,49 @@ GameSession::~GameSession() {
   // The connection goes first, so that nothing waits on a server that is gone.
   x_.reset();
   game_.reset();
+  window_manager_.reset();
   screen_.reset();
 }
 
 ::testing::AssertionResult GameSession::Launch(std::optional<std::uint32_t> seed_wanted) {
+  LaunchOptions options;
+  options.seed = seed_wanted;
+  return Launch(options);
+}
+
+::testing::AssertionResult GameSession::Launch(const LaunchOptions& options) {
+  if (::testing::AssertionResult started = StartScreen(options); !started) return started;
+  return LaunchGame(options);
+}
+
+::testing::AssertionResult GameSession::StartScreen(const LaunchOptions& options) {
   std::string error;
-  screen_ = std::make_unique<VirtualScreen>(error);
+  screen_ = std::make_unique<VirtualScreen>(error, options.screen);
   if (screen_->Name().empty()) return ::testing::AssertionFailure() << "no X server: " << error;
   x_ = std::make_unique<XClient>(screen_->Name(), kConnectTimeout);
   if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << screen_->Name();
+  return options.openbox ? StartOpenbox() : ::testing::AssertionSuccess();
+}
+
+// Starts openbox with its default settings and waits until it manages the
+// screen.
+::testing::AssertionResult GameSession::StartOpenbox() {
+  window_manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                                   EnvironmentFor(screen_->Name()), -1, Output::Discarded);
+  if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start openbox";
+  const Clock::time_point deadline = Clock::now() + kWindowTimeout;
+  while (Clock::now() < deadline) {
+    if (x_->WindowManagerRuns()) return ::testing::AssertionSuccess();
+    if (const std::optional<ExitStatus> end = window_manager_->EndedYet())
+      return ::testing::AssertionFailure() << "openbox ended at once: " << end->Describe() << "; is it installed?";
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  return ::testing::AssertionFailure() << "openbox did not take the screen within " << kWindowTimeout.count() << " ms";
+}
+
+::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
   std::vector<std::string> env = EnvironmentFor(screen_->Name());
-  const std::string seed = seed_wanted ? std::to_string(*seed_wanted) : GameSeed();
+  const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
   game_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROKUMASU_GAME}, env);

@@ -22,6 +22,13 @@ inline constexpr std::chrono::milliseconds kEndTimeout{2000};
 // A condition on a captured picture, saying what it missed.
 using PictureCheck = std::function<::testing::AssertionResult(const Surface&)>;
 
+// How a test's game is started: on what screen, under what window manager.
+struct LaunchOptions {
+  std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
+  ScreenSpec screen;
+  bool openbox = false;  // the window manager, started on the test's screen first
+};
+
 class GameSession {
  public:
   GameSession() = default;
@@ -32,6 +39,7 @@ class GameSession {
   // the title screen. The game draws from `seed`, or from ROKUMASU_SEED
   // when the test is run with it, or from a fresh seed.
   ::testing::AssertionResult Launch(std::optional<std::uint32_t> seed = std::nullopt);
+  ::testing::AssertionResult Launch(const LaunchOptions& options);
 
   XClient& X() { return *x_; }
   XWindow Window() const { return window_; }
@@ -58,11 +66,15 @@ class GameSession {
   ::testing::AssertionResult StartGame(GameMode mode, int x_button);
 
  private:
+  ::testing::AssertionResult StartScreen(const LaunchOptions& options);
+  ::testing::AssertionResult StartOpenbox();
+  ::testing::AssertionResult LaunchGame(const LaunchOptions& options);
   ::testing::AssertionResult FindWindow();
   std::string KeepPicture(const Surface& shot) const;
 
   std::unique_ptr<VirtualScreen> screen_;
   std::unique_ptr<XClient> x_;
+  std::unique_ptr<ChildProcess> window_manager_;
   std::unique_ptr<ChildProcess> game_;
   XWindow window_ = 0;
   Surface picture_;

@@ -85,7 +85,7 @@ Color PixelOf(XImage* image, int x, int y) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(std::string& error) {
+VirtualScreen::VirtualScreen(std::string& error, ScreenSpec spec) : spec_(spec) {
   for (int attempt = 0; attempt < kServerAttempts && name_.empty(); ++attempt) TryStart(error);
 }
 
@@ -97,7 +97,9 @@ bool VirtualScreen::TryStart(std::string& error) {
   }
   server_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+                               std::to_string(spec_.width) + "x" + std::to_string(spec_.height) + "x" +
+                                   std::to_string(spec_.depth),
+                               "-nolisten",
                                "tcp", "-noreset"},
       EnvironmentWithoutDisplay(), fds[1], Output::Discarded);  // it tells of every number it passes over
   close(fds[1]);
@@ -130,16 +132,35 @@ XClient::~XClient() {
 unsigned long XClient::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
 
 XWindow XClient::FindViewableWindow(const std::string& name) {
-  Window root = 0, parent = 0;
+  // A window manager's frame holds the window one or two levels down.
+  return FindViewableBelow(DefaultRootWindow(display_), name, 3);
+}
+
+XWindow XClient::FindViewableBelow(XWindow parent, const std::string& name, int depth) {
+  Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
+  if (depth == 0 || !XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && !found; ++i) {
     if (Utf8Text(children[i], "_NET_WM_NAME") == name && IsMappedAndShown(display_, children[i])) found = children[i];
   }
+  for (unsigned int i = 0; i < count && !found; ++i) found = FindViewableBelow(children[i], name, depth - 1);
   if (children) XFree(children);
   return found;
+}
+
+bool XClient::WindowManagerRuns() {
+  int format = 0;
+  unsigned long items = 0;
+  RawProperty(display_, DefaultRootWindow(display_), AtomNamed("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, format, items);
+  return items == 1;
+}
+
+std::optional<FrameExtents> XClient::FrameExtentsOf(XWindow window) {
+  const std::vector<unsigned long> v = Cardinals(window, "_NET_FRAME_EXTENTS");
+  if (v.size() != 4) return std::nullopt;
+  return FrameExtents{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
 }
 
 std::optional<Surface> XClient::Capture(XWindow window) {
@@ -200,6 +221,20 @@ std::optional<std::string> XClient::Utf8Text(XWindow window, const char* propert
       RawProperty(display_, window, AtomNamed(property), AtomNamed("UTF8_STRING"), format, items);
   if (format != 8 || items == 0) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<XClient::TextProperty> XClient::Text(XWindow window, const char* property) {
+  XTextProperty value{};
+  if (!XGetTextProperty(display_, window, &value, AtomNamed(property)) || !value.value) return std::nullopt;
+  char* type = XGetAtomName(display_, value.encoding);
+  TextProperty text{type ? type : "", ""};
+  XFree(type);
+  char** list = nullptr;
+  int count = 0;
+  if (Xutf8TextPropertyToTextList(display_, &value, &list, &count) == Success && count > 0) text.text = list[0];
+  if (list) XFreeStringList(list);
+  XFree(value.value);
+  return text;
 }
 
 std::vector<std::string> XClient::ClassOf(XWindow window) {

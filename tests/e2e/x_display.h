@@ -16,25 +16,40 @@ struct _XDisplay;
 inline constexpr int kScreenWidth = 1280;
 inline constexpr int kScreenHeight = 1024;
 
-// An Xvfb with one 1280 × 1024 screen of 24-bit colour, on a display number
-// that no other server holds: the server itself takes the first free one and
-// reports it, so tests running side by side never race for a number.
+// The size and colour depth of a test's screen.
+struct ScreenSpec {
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+  int depth = 24;
+};
+
+// An Xvfb with one screen as `spec` says (1280 × 1024 of 24-bit colour
+// unless told), on a display number that no other server holds: the server
+// itself takes the first free one and reports it, so tests running side by
+// side never race for a number.
 class VirtualScreen {
  public:
   // Starts the server and waits until it has taken its number; on failure
   // Name() is empty and `error` says why.
-  explicit VirtualScreen(std::string& error);
+  explicit VirtualScreen(std::string& error, ScreenSpec spec = {});
 
   const std::string& Name() const { return name_; }  // ":N"
+  const ScreenSpec& Spec() const { return spec_; }
 
  private:
   bool TryStart(std::string& error);
 
+  ScreenSpec spec_;
   std::unique_ptr<ChildProcess> server_;
   std::string name_;
 };
 
 using XWindow = unsigned long;
+
+// The widths of the frame a window manager puts around a window.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
 
 // Where a window lies on the screen and the size of its client area.
 struct WindowGeometry {
@@ -57,8 +72,13 @@ class XClient {
 
   bool Connected() const { return display_ != nullptr; }
 
-  // A viewable top-level window whose _NET_WM_NAME is `name`, or 0.
+  // A viewable window whose _NET_WM_NAME is `name`, or 0: a top-level
+  // window, or one a window manager has put into its frame.
   XWindow FindViewableWindow(const std::string& name);
+  // Whether a window manager has said it runs (_NET_SUPPORTING_WM_CHECK).
+  bool WindowManagerRuns();
+  // _NET_FRAME_EXTENTS, once the window manager has set it.
+  std::optional<FrameExtents> FrameExtentsOf(XWindow window);
   // The window's client area as the screen shows it, or nothing while it
   // cannot be read (not mapped, gone).
   std::optional<Surface> Capture(XWindow window);
@@ -68,6 +88,14 @@ class XClient {
   std::vector<unsigned long> Cardinals(XWindow window, const char* property);
   // A property of type UTF8_STRING, such as _NET_WM_NAME.
   std::optional<std::string> Utf8Text(XWindow window, const char* property);
+  // A text property in whatever type it is stored (STRING, COMPOUND_TEXT,
+  // UTF8_STRING), as the older clients read it: its type's name, and the
+  // text decoded into UTF-8.
+  struct TextProperty {
+    std::string type;
+    std::string text;
+  };
+  std::optional<TextProperty> Text(XWindow window, const char* property);
   // WM_CLASS: the instance name and the class name.
   std::vector<std::string> ClassOf(XWindow window);
   // WM_PROTOCOLS: the messages of the window manager the window takes.
@@ -78,6 +106,7 @@ class XClient {
 
  private:
   unsigned long AtomNamed(const char* name);
+  XWindow FindViewableBelow(XWindow parent, const std::string& name, int depth);
 
   _XDisplay* display_ = nullptr;
 };
