@@ -19,7 +19,7 @@ install(TARGETS rokumasu RUNTIME DESTINATION ${ROKUMASU_INSTALL_GAMESDIR})
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROKUMASU_INSTALL_GAMESDIR}/rokumasu\"
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROKUMASU_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:rokumasu>\"
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()")
 install(FILES data/${ROKUMASU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
