@@ -2,6 +2,7 @@
 // running out of time, the game-over wipe and the best scores.
 #include <gtest/gtest.h>
 
+#include "support/pixels.h"
 #include "support/scene.h"
 
 namespace {
@@ -175,6 +176,71 @@ TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
   s.Tick();
   EXPECT_EQ(s.board.State(), B::Waiting);
   EXPECT_EQ(s.board.Panel(5, 5).GetNumber(), 0);
+}
+
+// The number a draw of `u` gives, as its draw: 1 to 5.
+float DrawOf(std::int16_t number) { return (static_cast<float>(number) - 0.5f) / 5.0f; }
+
+// A chain goes on from one placement to the next until one merges nothing,
+// so the time can run out in the middle of it. The next game owes that game
+// nothing: its first merge is a first chain step of a level-1 game that buys
+// no time, and its screen shows its own values and previews from its first
+// frame, though they are the ones the last game showed.
+TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
+  // The 1 placed at (2, 2) merges with the 1 beside it, which counts the 2
+  // up to a 3 that merges with the 3 above it, which counts the 4 up to a 5
+  // that merges with the 5 beside it.
+  s.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
+  s.board.MergedTotal() = 36;  // a game already on level 2
+  s.board.Current() = 1;
+  s.ClickCell(2, 2);
+  s.Tick();
+  for (int frame = 0; frame < 60 && s.board.State() != B::Waiting; ++frame) s.Tick();
+  ASSERT_EQ(s.board.State(), B::Waiting);
+  ASSERT_EQ(s.board.Chain(), 3) << "the chain waits for the next placement";
+  ASSERT_GT(s.board.Score(), 0);
+  ASSERT_EQ(s.board.Level(), 3);
+  s.board.Time() = 1;
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Over);
+  s.Ticks(5);
+  s.ClickCell(0, 0);
+  s.Tick();
+  ASSERT_EQ(s.frm.InGame, WindowState::Title);
+
+  // The same three numbers come up again.
+  const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};
+  s.random.Append({DrawOf(coming[0]), DrawOf(coming[1]), DrawOf(coming[2])});
+  s.frm.MouseDown(1, 0, 300.0f, 240.0f);  // "ひたすらモード"
+  ASSERT_EQ(s.frm.InGame, WindowState::Game);
+  for (int frame = 0; frame < 40 && s.board.State() != B::Waiting; ++frame) s.Tick();
+  ASSERT_EQ(s.board.State(), B::Waiting);
+  const Surface& screen = s.host.screen;
+  const float points = 32 * s.frm.FontScale;
+  constexpr Color kBlue = Bgr(0xFF0000);
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "SCORE       0"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, points, kBlue, "     1"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), kBackground, 432, 400, points, kBlue, "   100"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(ShowsFace(screen, i == 0 ? 424 : 424 + 72 * i, 144, s.frm.PicPanels, coming[i])) << "preview " << i;
+  }
+
+  s.Layout({"......", "......", ".1....", "......", "......", "......"}, 1, 1);
+  s.board.Current() = 1;
+  const std::int16_t time = s.board.Time();
+  s.ClickCell(2, 2);
+  for (int frame = 0; frame < 10 && s.board.State() != B::Vanishing; ++frame) s.Tick();
+  ASSERT_EQ(s.board.State(), B::Vanishing);
+  EXPECT_EQ(s.board.Chain(), 1);
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "      20 \u00D7 1"))
+      << "two panels times 10, times the first step squared";
+  for (int frame = 0; frame < 20 && s.board.State() != B::Waiting; ++frame) s.Tick();
+  EXPECT_EQ(s.board.Score(), 20);
+  EXPECT_EQ(s.board.Level(), 1);
+  EXPECT_EQ(s.board.Time(), time - 1) << "only the frame of the placement took time; a first step buys none";
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "SCORE      20"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, points, kBlue, "     1"));
 }
 
 TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {

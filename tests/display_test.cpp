@@ -1,6 +1,10 @@
 // The game screen as the player sees it: the first frame, which panels each
-// board state repaints, "GAME OVER" on top, and the value texts.
+// board state repaints, "GAME OVER" on top, and the value areas and texts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "board/number_text.h"
 #include "support/pixels.h"
@@ -20,14 +24,7 @@ struct DisplayTest : ::testing::Test {
   Scene s;
   Surface& shown() { return s.frm.PicGame; }
   float Points(int base) const { return static_cast<float>(base) * s.frm.FontScale; }
-  bool ShowsFace(int x, int y, int number) {
-    for (int r = 0; r < 64; ++r) {
-      for (int c = 0; c < 64; ++c) {
-        if (shown().Pixel(x + c, y + r) != s.frm.PicPanels.Pixel(64 * number + c, r)) return false;
-      }
-    }
-    return true;
-  }
+  bool ShowsFace(int x, int y, int number) { return ::ShowsFace(shown(), x, y, s.frm.PicPanels, number); }
 };
 
 TEST_F(DisplayTest, TheFirstFrameOfAGame) {
@@ -83,18 +80,75 @@ TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
   }
 }
 
+// The pixels `text` inks fully when drawn at (x, y) in `points`: those that
+// show its colour itself whatever lies under it.
+std::vector<bool> FullyInked(int x, int y, float points, std::string_view text) {
+  constexpr Color kInk = Bgr(0xFFFFFF);
+  Surface alone(kGameWidth, kGameHeight);
+  alone.SetFont(&OpenedGameFont());
+  alone.FontSize = points;
+  alone.TextColor = kInk;
+  PrintAt(alone, x, y, text);
+  std::vector<bool> inked;
+  for (int py = 0; py < kGameHeight; ++py) {
+    for (int px = 0; px < kGameWidth; ++px) inked.push_back(alone.Pixel(px, py) == kInk);
+  }
+  return inked;
+}
+
+std::vector<bool> PixelsOf(const Surface& shown, Color color) {
+  std::vector<bool> found;
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = 0; x < shown.Width(); ++x) found.push_back(shown.Pixel(x, y) == color);
+  }
+  return found;
+}
+
+// From the frame the game ends in to the end of the wipe under it, the
+// yellow on the screen is "GAME OVER" at (75, 144), whole, and nothing else.
 TEST_F(DisplayTest, GameOverStaysWholeOverTheWipe) {
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "......", "123451", "......", "......", "......"}, 2, 2);
   s.board.Time() = 1;
   s.Tick();
   ASSERT_EQ(s.board.State(), B::Over);
-  const Rect text = Block(16, 144, 384, 64);
-  const int yellow = CountColor(shown(), text, kYellow);
-  EXPECT_GT(yellow, 200);
-  for (int frame = 1; frame <= 6; ++frame) {
+  const std::vector<bool> text = FullyInked(75, 144, Points(32), "GAME OVER");
+  EXPECT_GT(std::count(text.begin(), text.end(), true), 200);
+  for (int frame = 0; frame <= 6; ++frame) {
+    EXPECT_TRUE(PixelsOf(s.host.screen, kYellow) == text) << "frame " << frame << " of the wipe";
     s.Tick();
-    EXPECT_EQ(CountColor(shown(), text, kYellow), yellow) << "frame " << frame << " of the wipe";
+  }
+}
+
+// Once the first frame has drawn them, the value areas are written again as
+// their values change: each area then shows its new text alone, where the
+// first frame put it, whether the text grows, shrinks or stays.
+TEST_F(DisplayTest, EachValueAreaShowsItsNewTextAloneWhereTheFirstFrameWroteIt) {
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
+  struct Values {
+    const char* change;
+    std::int32_t score;
+    std::int16_t level, time;  // the time before the frame, which takes one off
+    const char *score_text, *level_text, *time_text;
+  } frames[] = {
+      {"all wider", 12345678, 888, 8889, "SCORE12345678", "   888", "   889"},
+      {"all narrower", 5, 2, 12, "SCORE       5", "     2", "     2"},
+      {"the time alone", 5, 2, 11, "SCORE       5", "     2", "     1"},
+      {"nothing shown", 5, 2, 10, "SCORE       5", "     2", "     1"},
+      {"the score alone, by its last digits", 15, 2, 9, "SCORE      15", "     2", "     1"},
+      {"the level alone", 15, 10, 8, "SCORE      15", "    10", "     1"},
+  };
+  for (const Values& v : frames) {
+    SCOPED_TRACE(v.change);
+    s.board.Score() = v.score;
+    s.board.Level() = v.level;
+    s.board.Time() = v.time;
+    s.Tick();
+    ASSERT_EQ(s.board.State(), B::Waiting);
+    const Surface& screen = s.host.screen;
+    EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, Points(32), kBlue, v.score_text));
+    EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, Points(32), kBlue, v.level_text));
+    EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), kBackground, 432, 400, Points(32), kBlue, v.time_text));
   }
 }
 

@@ -67,6 +67,43 @@ TEST_F(PanelSheetTest, TheOneHasOnlyItsLargeRedPipOnBothRows) {
   }
 }
 
+// A black panel on the screen is the white panel of its number in other
+// colours: a white border round a black face, and grey pips wherever the
+// white one has black ones; the 1 keeps its red pip, whose black outline
+// melts into the black face.
+TEST_F(PanelSheetTest, ABlackPanelShowsThePipsOfTheWhiteOneOfItsNumber) {
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
+  s.Layout({"12345.", "abcde.", "......", "......", "......", "......"}, 3, 4);
+  for (int c = 0; c < 5; ++c) {
+    for (int r = 0; r < 2; ++r) s.board.Panel(c, r).ChangeState(PanelState::Still);  // to be drawn again
+  }
+  s.Tick();
+  const Surface& screen = s.host.screen;
+  for (int number = 1; number <= 5; ++number) {
+    SCOPED_TRACE("number " + std::to_string(number));
+    const int x = kBoardLeft + kPanelSize * (number - 1);
+    ASSERT_TRUE(ShowsFace(screen, x, kBoardTop, s.frm.PicPanels, number)) << "the white panel";
+    int grey = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int i = 0; i < 64; ++i) {
+        const Color white = screen.Pixel(x + i, kBoardTop + y), black = screen.Pixel(x + i, kBoardTop + 64 + y);
+        const bool border = i == 0 || i == 63 || y == 0 || y == 63;
+        Color want = white;  // the red of the 1
+        if (border) {
+          want = kWhite;
+        } else if (white == kWhite) {
+          want = kBlack;
+        } else if (white == kBlack) {
+          want = number == 1 ? kBlack : kGrey;
+        }
+        grey += black == kGrey;
+        ASSERT_EQ(black, want) << "at " << i << "," << y << " of the face";
+      }
+    }
+    EXPECT_EQ(grey > 0, number > 1);
+  }
+}
+
 TEST_F(PanelSheetTest, CoversTheWholeSheetAndTheTwoEmptyFacesMatch) {
   const Surface& sheet = s.frm.PicPanels;
   int drawn = 0;

@@ -25,6 +25,16 @@ bool SameArea(const Surface& a, const Surface& b, const Rect& area) {
   return true;
 }
 
+bool ShowsFace(const Surface& shown, int x, int y, const Surface& sheet, int number, PanelColor color) {
+  const int sx = kPanelSize * number, sy = kPanelSize * static_cast<int>(color);
+  for (int r = 0; r < kPanelSize; ++r) {
+    for (int c = 0; c < kPanelSize; ++c) {
+      if (shown.Pixel(x + c, y + r) != sheet.Pixel(sx + c, sy + r)) return false;
+    }
+  }
+  return true;
+}
+
 bool ShowsText(const Surface& shown, const Rect& area, Color background, int x, int y, float points, Color color,
                std::string_view text) {
   Surface expected(shown.Width(), shown.Height());
