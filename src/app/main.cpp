@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,13 +10,14 @@
 #include "app/command_line.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
+#include "platform/report.h"
 #include "platform/text.h"
 #include "window/frm_game.h"
 
 namespace {
 
 int Fail(const std::string& error) {
-  std::cerr << "rokumasu: " << error << '\n';
+  ReportError(error);
   return 1;
 }
 

@@ -68,6 +68,10 @@ class Font {
   std::string file_;
 };
 
+// How the player installs a Japanese face on this system, for the line that
+// says none was found: a sentence in the imperative.
+extern const char kFaceInstallHint[];
+
 // Code points of a UTF-8 text; a malformed byte stands for U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 

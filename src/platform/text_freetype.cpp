@@ -11,6 +11,8 @@
 
 #include "platform/font_face.h"
 
+const char kFaceInstallHint[] = "install fonts-ipafont-gothic (sudo apt-get install fonts-ipafont-gothic).";
+
 namespace {
 
 constexpr const char* kNoFreeTypeMessage = "The font renderer (FreeType) could not be started.";

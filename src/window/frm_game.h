@@ -27,9 +27,9 @@ extern const char kDrawnCharacters[];
 // The families asked for, in order: the face the game was drawn with, then
 // fixed-pitch Japanese gothics that stand in for it.
 extern const std::vector<std::string> kGameFamilies;
-// What the player is told when none of them is installed: the package to
-// install.
-extern const char kNoGameFontLine[];
+// What the player is told when none of them is installed: how to install
+// one on this system.
+extern const std::string kNoGameFontLine;
 // Called once at start-up: the first of kGameFamilies that has every one of
 // kDrawnCharacters. Null, with kNoGameFontLine (or why the renderer did not
 // start) in `error`, when there is none.

@@ -6,9 +6,8 @@
 const std::vector<std::string> kGameFamilies = {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP",
                                                 "VL Gothic"};
 
-const char kNoGameFontLine[] =
-    "No Japanese fixed-pitch font with the game's characters was found; install fonts-ipafont-gothic "
-    "(sudo apt-get install fonts-ipafont-gothic).";
+const std::string kNoGameFontLine =
+    std::string("No Japanese fixed-pitch font with the game's characters was found; ") + kFaceInstallHint;
 
 std::unique_ptr<Font> OpenGameFont(std::string& error) {
   return Font::Open(kGameFamilies, kDrawnCharacters, kNoGameFontLine, error);

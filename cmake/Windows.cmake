@@ -1,0 +1,24 @@
+# The game on Windows: text through GDI, the window through Win32, the C and
+# C++ runtimes linked in so that rokumasu.exe needs no DLL Windows lacks.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Windows' own hardening: the program loads at a random address, with data
+# that cannot run.
+add_link_options(LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+# Windows' own headers, without the parts the game has no use for.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+# The tests built for Windows run under wine, in a prefix inside the build
+# tree so that no home directory is touched.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
+
+target_sources(rokumasu_game PRIVATE src/platform/text_gdi.cpp)
+target_link_libraries(rokumasu_game PUBLIC gdi32 user32)
+
+add_library(rokumasu_desktop STATIC src/platform/desktop_win32.cpp src/platform/report_win32.cpp)
+target_link_libraries(rokumasu_desktop PUBLIC rokumasu_game user32 gdi32 winmm)
+
+# A program of the Windows subsystem: no console window opens beside it.
+add_executable(rokumasu WIN32 src/app/main.cpp src/app/command_line.cpp)
+target_link_libraries(rokumasu PRIVATE rokumasu_desktop)
+target_compile_definitions(rokumasu PRIVATE ROKUMASU_VERSION="${PROJECT_VERSION}")
+set_target_properties(rokumasu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,482 @@
+// The Windows desktop: opens the game window, runs its 60 ms frame loop on the UI thread and paints the kept image.
+#include <windows.h>
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#include "platform/desktop.h"
+#include "platform/tick_schedule.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a 96-dpi logical pixel
+constexpr int kIconSide = 32;
+constexpr int kLogicalDpi = 96;
+// A window of fixed size: a caption with the system menu and minimising, no
+// sizing border, no maximising.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr wchar_t kClassName[] = L"RokumasuWindow";
+// While the window is being dragged Windows runs a loop of its own; a timer
+// this often keeps the ticks coming then.
+constexpr UINT_PTR kDragTimer = 1;
+constexpr UINT kDragTimerMs = 5;
+
+std::int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The wait is in whole milliseconds: a tick may come up to half a
+// millisecond before it falls due as well as after; the grid of due times
+// stays where it is.
+constexpr std::int64_t kTickLeewayUs = 500;
+
+DWORD WaitMs(std::int64_t left_us) {
+  const std::int64_t ms = (left_us - kTickLeewayUs + 999) / 1000;
+  return static_cast<DWORD>(std::clamp<std::int64_t>(ms, 1, 60'000));
+}
+
+// The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side buttons.
+int ButtonsHeld(WPARAM keys) {
+  int held = 0;
+  if (keys & MK_LBUTTON) held |= 1;
+  if (keys & MK_RBUTTON) held |= 2;
+  if (keys & MK_MBUTTON) held |= 4;
+  if (keys & MK_XBUTTON1) held |= 8;
+  if (keys & MK_XBUTTON2) held |= 16;
+  return held;
+}
+
+int PressedButton(UINT message, WPARAM w) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return 1;
+    case WM_RBUTTONDOWN:
+      return 2;
+    case WM_MBUTTONDOWN:
+      return 4;
+    case WM_XBUTTONDOWN:
+      return GET_XBUTTON_WPARAM(w) == XBUTTON1 ? 8 : 16;
+    default:
+      return 0;
+  }
+}
+
+COLORREF ToColorref(Color c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// ROKUMASU_TICK_TRACE=1 has the loop say on stderr when each tick is
+// delivered and when pixels reach the window, for timing the game from
+// outside: "tick" or "present", the steady and the wall clock in ms, and for
+// a tick the steady time it fell due.
+bool TraceAsked() {
+  const char* value = std::getenv("ROKUMASU_TICK_TRACE");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+void TraceLine(const char* event, std::int64_t due_us = -1) {
+  using namespace std::chrono;
+  const double steady_ms = duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+  const double wall_ms = duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+  if (due_us < 0) {
+    std::fprintf(stderr, "%s %.3f %.3f\n", event, steady_ms, wall_ms);
+  } else {
+    std::fprintf(stderr, "%s %.3f %.3f %.3f\n", event, steady_ms, wall_ms, static_cast<double>(due_us) / 1000.0);
+  }
+  std::fflush(stderr);
+}
+
+// Functions of newer Windows, looked up so that the program also starts
+// where they are missing.
+template <typename Fn>
+Fn User32Function(const char* name) {
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+}
+
+// Each monitor's own scale, so that Windows never stretches the picture
+// into a blur; the picture is enlarged by whole pixels instead.
+void BecomeDpiAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  if (const auto set = User32Function<SetContext>("SetProcessDpiAwarenessContext")) {
+    if (set(reinterpret_cast<HANDLE>(-4)) || set(reinterpret_cast<HANDLE>(-3))) return;  // per monitor v2, v1
+  }
+  SetProcessDPIAware();
+}
+
+UINT DpiOf(HWND window) {
+  using GetDpi = UINT(WINAPI*)(HWND);
+  if (const auto get = User32Function<GetDpi>("GetDpiForWindow")) {
+    if (const UINT dpi = get(window)) return dpi;
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kLogicalDpi;
+}
+
+// The whole factor the picture is enlarged by at `dpi`: 1 up to 191 dpi, 2
+// from 192, and so on.
+int ScaleFor(UINT dpi) { return std::max(1, static_cast<int>(dpi) / kLogicalDpi); }
+
+// The outer size of a window whose client area is w × h at `dpi`.
+SIZE OuterSize(int w, int h, UINT dpi) {
+  RECT r{0, 0, w, h};
+  using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  if (const auto adjust = User32Function<Adjust>("AdjustWindowRectExForDpi")) {
+    adjust(&r, kStyle, FALSE, 0, dpi);
+  } else {
+    AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+  }
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The 32 × 32 icon with its alpha; its mask is unused but required.
+HICON MakeWindowIcon(const std::vector<std::uint32_t>& icon) {
+  if (icon.size() != static_cast<std::size_t>(kIconSide * kIconSide)) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kIconSide;
+  info.bmiHeader.biHeight = -kIconSide;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (colour == nullptr) return nullptr;
+  std::memcpy(bits, icon.data(), icon.size() * sizeof(std::uint32_t));  // 0xAARRGGBB is the DIB's own order
+  const HBITMAP mask = CreateBitmap(kIconSide, kIconSide, 1, 1, nullptr);
+  ICONINFO parts{TRUE, 0, 0, mask, colour};
+  const HICON made = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
+  if (mask != nullptr) DeleteObject(mask);
+  DeleteObject(colour);
+  return made;
+}
+
+std::string LastErrorText() {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string said = n > 0 ? Narrow(std::wstring_view(text, n)) : "unknown error";
+  if (text != nullptr) LocalFree(text);
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  return said;
+}
+
+}  // namespace
+
+struct Desktop::Impl {
+  ~Impl() {
+    if (timer_period_set) timeEndPeriod(1);
+    if (window != nullptr) DestroyWindow(window);
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void Resize();
+  void Centre();
+  void Present(std::span<const Rect> blocks);
+  void PresentAll();
+  void PresentChanged();
+  void Paint();
+  void TickIfDue();
+  void Pump();
+  void SleepUntilInput();
+  void OnPress(UINT message, WPARAM w, LPARAM l);
+  void OnMove(WPARAM w, LPARAM l);
+  void OnDpiChanged(WPARAM w, const RECT& suggested);
+  float ImageX(LPARAM l) const { return static_cast<float>(GET_X_LPARAM(l) - offset_x) / static_cast<float>(scale); }
+  float ImageY(LPARAM l) const { return static_cast<float>(GET_Y_LPARAM(l) - offset_y) / static_cast<float>(scale); }
+
+  WindowSetup setup;
+  HWND window = nullptr;
+  HICON icon = nullptr;
+  Surface* shown = nullptr;
+  const WindowEvents* events = nullptr;
+  bool trace = false;
+  bool visible = false;
+  bool closing = false;
+  bool timer_period_set = false;
+  int client_width = 0;  // in picture pixels
+  int client_height = 0;
+  int scale = 1;
+  // Where the image's top-left lies in the client area, in device pixels.
+  int offset_x = 0;
+  int offset_y = 0;
+  std::int64_t due = 0;
+};
+
+LRESULT CALLBACK Desktop::Impl::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (impl == nullptr || impl->window != hwnd) return DefWindowProcW(hwnd, message, w, l);
+  return impl->Handle(message, w, l);
+}
+
+LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CLOSE:  // the close button, Alt+F4, the system menu, a task manager
+      closing = true;
+      return 0;
+    case WM_ENDSESSION:
+      if (w) closing = true;
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole client area
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMove(w, l);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      OnPress(message, w, l);
+      return message == WM_XBUTTONDOWN ? TRUE : 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+      if (ButtonsHeld(w) == 0) ReleaseCapture();
+      return message == WM_XBUTTONUP ? TRUE : 0;
+    case WM_ENTERSIZEMOVE:
+      SetTimer(window, kDragTimer, kDragTimerMs, nullptr);
+      return 0;
+    case WM_EXITSIZEMOVE:
+      KillTimer(window, kDragTimer);
+      return 0;
+    case WM_TIMER:
+      if (w == kDragTimer) TickIfDue();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(w, *reinterpret_cast<const RECT*>(l));
+      return 0;
+    default:
+      return DefWindowProcW(window, message, w, l);
+  }
+}
+
+// A press of any button holds the pointer to the window until every button
+// is up, so that moves outside it still arrive.
+void Desktop::Impl::OnPress(UINT message, WPARAM w, LPARAM l) {
+  SetCapture(window);
+  if (events->mouse_down) events->mouse_down(PressedButton(message, w), ImageX(l), ImageY(l));
+  PresentChanged();
+}
+
+void Desktop::Impl::OnMove(WPARAM w, LPARAM l) {
+  if (events->mouse_move) events->mouse_move(ButtonsHeld(w), ImageX(l), ImageY(l));
+  PresentChanged();
+}
+
+void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
+  scale = ScaleFor(LOWORD(w));
+  const SIZE outer = OuterSize(client_width * scale, client_height * scale, LOWORD(w));
+  SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+void Desktop::Impl::Resize() {
+  const SIZE outer = OuterSize(client_width * scale, client_height * scale, DpiOf(window));
+  SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The outer frame in the middle of the primary monitor's work area (the
+// screen less the taskbar).
+void Desktop::Impl::Centre() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  RECT frame{};
+  if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+      !GetWindowRect(window, &frame))
+    return;
+  const RECT& work = monitor.rcWork;
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Copies the image's blocks to where they lie in the client area, enlarged
+// by the window's scale.
+void Desktop::Impl::Present(std::span<const Rect> blocks) {
+  if (!visible || closing || shown == nullptr || blocks.empty()) return;
+  const HDC dc = GetDC(window);
+  for (const Rect& r : blocks) {
+    if (r.Empty()) continue;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = shown->Width();
+    info.bmiHeader.biHeight = -(r.y1 - r.y0);  // the rows from r.y0 down, top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;  // 0x00RRGGBB is the DIB's own order
+    StretchDIBits(dc, offset_x + r.x0 * scale, offset_y + r.y0 * scale, (r.x1 - r.x0) * scale,
+                  (r.y1 - r.y0) * scale, r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+  }
+  ReleaseDC(window, dc);
+  if (trace) TraceLine("present");
+}
+
+void Desktop::Impl::PresentAll() {
+  if (shown == nullptr) return;
+  const Rect picture{0, 0, shown->Width(), shown->Height()};
+  Present(std::span<const Rect>(&picture, 1));
+}
+
+// What the handlers changed since the last present.
+void Desktop::Impl::PresentChanged() {
+  if (shown == nullptr) return;
+  const Damage changed = shown->TakeDamage();
+  Present(changed.Rects());
+}
+
+// The part of the window Windows asks for: the image, centred, on the margin.
+void Desktop::Impl::Paint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  if (shown == nullptr) {
+    EndPaint(window, &ps);
+    return;
+  }
+  RECT client{};
+  GetClientRect(window, &client);
+  offset_x = std::max<int>(0, (client.right - shown->Width() * scale) / 2);
+  offset_y = std::max<int>(0, (client.bottom - shown->Height() * scale) / 2);
+  const HBRUSH brush = CreateSolidBrush(ToColorref(setup.margin));
+  const RECT image{offset_x, offset_y, offset_x + shown->Width() * scale, offset_y + shown->Height() * scale};
+  const HRGN outside = CreateRectRgnIndirect(&client);
+  const HRGN inside = CreateRectRgnIndirect(&image);
+  CombineRgn(outside, outside, inside, RGN_DIFF);
+  FillRgn(dc, outside, brush);
+  DeleteObject(inside);
+  DeleteObject(outside);
+  DeleteObject(brush);
+  EndPaint(window, &ps);
+  PresentAll();
+}
+
+void Desktop::Impl::TickIfDue() {
+  const std::int64_t now = NowUs();
+  if (closing || now < due - kTickLeewayUs) return;
+  if (trace) TraceLine("tick", due);
+  if (events->tick) events->tick();
+  due = NextTickDue(due, now, setup.tick_period_us);
+  PresentChanged();
+}
+
+// Handles every message waiting, or those that come before the next tick.
+void Desktop::Impl::Pump() {
+  if (events->waits_for_input && events->waits_for_input()) {
+    SleepUntilInput();
+  } else {
+    MsgWaitForMultipleObjectsEx(0, nullptr, WaitMs(due - NowUs()), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  MSG msg;
+  while (!closing && NowUs() < due - kTickLeewayUs && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      closing = true;
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Waits for the next message with no tick to wake for; the next tick is
+// then the first time of the grid of `due` still ahead, as if the ticks
+// slept through had run and done nothing.
+void Desktop::Impl::SleepUntilInput() {
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  const std::int64_t now = NowUs();
+  const std::int64_t period = setup.tick_period_us;
+  if (now >= due - kTickLeewayUs) due += ((now - (due - kTickLeewayUs)) / period + 1) * period;
+}
+
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Desktop::~Desktop() = default;
+
+std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
+  BecomeDpiAware();
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof(type);
+  type.lpfnWndProc = &Impl::Proc;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  type.lpszClassName = kClassName;
+  if (RegisterClassExW(&type) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    error = "cannot open the window: " + LastErrorText();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->setup = setup;
+  impl->client_width = setup.width;
+  impl->client_height = setup.height;
+  impl->trace = TraceAsked();
+  impl->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 setup.width, setup.height, nullptr, nullptr, instance, impl.get());
+  if (impl->window == nullptr) {
+    error = "cannot open the window: " + LastErrorText();
+    return nullptr;
+  }
+  impl->scale = ScaleFor(DpiOf(impl->window));
+  impl->Resize();
+  impl->icon = MakeWindowIcon(setup.icon);
+  if (impl->icon != nullptr) {
+    SendMessageW(impl->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl->icon));
+    SendMessageW(impl->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl->icon));
+  }
+  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+}
+
+int Desktop::TwipsPerPixelX() const { return kTwipsPerPixel; }
+int Desktop::TwipsPerPixelY() const { return kTwipsPerPixel; }
+
+void Desktop::SetClientSize(int w, int h) {
+  impl_->client_width = w;
+  impl_->client_height = h;
+  impl_->Resize();
+}
+
+void Desktop::CentreOnScreen() { impl_->Centre(); }
+
+void Desktop::Refresh(Surface& shown) {
+  if (impl_->shown == &shown) impl_->PresentChanged();
+}
+
+void Desktop::Close() { impl_->closing = true; }
+
+void Desktop::Run(Surface& shown, const WindowEvents& events) {
+  Impl& d = *impl_;
+  if (d.closing) return;
+  d.shown = &shown;
+  d.events = &events;
+  // Waits to the millisecond rather than to the system's default 15.6 ms.
+  d.timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
+  ShowWindow(d.window, SW_SHOWNORMAL);
+  d.visible = true;
+  UpdateWindow(d.window);
+  // The first tick comes as soon as the window is shown, so that the title
+  // is on screen at once rather than a frame later; the grid runs from it.
+  d.due = NowUs();
+  while (!d.closing) {
+    d.TickIfDue();
+    if (!d.closing) d.Pump();
+  }
+}

@@ -1,0 +1,14 @@
+// Why the game cannot start, in a message box (a program of the Windows subsystem has no console), and on
+// stderr for whoever started it from one.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/report.h"
+#include "platform/wide_text.h"
+
+void ReportError(const std::string& line) {
+  std::fprintf(stderr, "rokumasu: %s\n", line.c_str());
+  std::fflush(stderr);
+  MessageBoxW(nullptr, Wide(line).c_str(), L"ロクマス", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}

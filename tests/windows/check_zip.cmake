@@ -1,0 +1,21 @@
+# Makes the players' zip with CPack in BUILD_DIR and checks that it holds
+# exactly the program and the read-me, in one folder.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CPACK} -G ZIP -B ${OUT_DIR} WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${out}")
+endif()
+file(GLOB zips ${OUT_DIR}/rokumasu-*-windows-x86_64.zip)
+list(LENGTH zips count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one zip in ${OUT_DIR}, found: ${zips}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zips} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+string(REGEX REPLACE "[^/\n]+/" "" files "${listing}")
+string(STRIP "${files}" files)
+string(REPLACE "\n" ";" files "${files}")
+list(SORT files)
+if(NOT rc EQUAL 0 OR NOT files STREQUAL "README.txt;rokumasu.exe")
+  message(FATAL_ERROR "the zip holds:\n${listing}")
+endif()
