@@ -1,17 +1,22 @@
 // Golden replay: a seed and a recorded list of presses, played headless frame
-// by frame, whose per-frame digest of the board and of the picture on the
-// game surface must match the stored ones.
+// by frame, whose every frame (the board, and digests of the areas of the
+// picture on the screen) must match the stored one; a frame that does not is
+// told in words, part by part.
 //
-// To record afresh after a deliberate change of the rules, run the test with
-// ROKUMASU_GOLDEN_RECORD=1: a simple player makes the presses, and the
-// replay and digest files in tests/golden/ are written anew.
+// To record afresh after a deliberate change of the rules or the drawing, run
+// the test with ROKUMASU_GOLDEN_RECORD=1: a simple player makes the presses,
+// and the .replay and .frames files in tests/golden/ are written anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/scene.h"
@@ -27,41 +32,155 @@ struct Replay {
   std::vector<Press> presses;
 };
 
-// Everything the rules decide, as one line.
-std::string StateLine(BoardAccess& b) {
-  std::ostringstream out;
-  out << static_cast<int>(b.State()) << ' ' << b.Score() << ' ' << b.Time() << ' ' << b.Level() << ' ' << b.Chain() << ' '
-      << b.MergedTotal() << ' ' << b.Current() << b.NextNum(0) << b.NextNum(1) << ' ' << b.CurCol() << b.CurRow()
-      << ' ';
-  for (int c = 0; c < 6; ++c) {
-    for (int r = 0; r < 6; ++r) {
-      const CPanel& p = b.Panel(c, r);
-      out << static_cast<int>(p.GetColor()) << p.GetNumber() << static_cast<int>(p.GetState()) << p.GetCountdown();
+// What a frame left, each part under a short name of its own: what the rules
+// decide ("state", "score", "time", "level", "chain", "merged", "queue",
+// "cursor", and "c23" for the panel in column 2, row 3), and a digest of each
+// area of the picture on the screen ("p23" for that cell, "p:score" and so
+// on).
+using Frame = std::map<std::string, std::string>;
+
+// A cell's name in the file: its column and row after `prefix`, "c23".
+std::string CellName(const char* prefix, int c, int r) { return prefix + std::to_string(c) + std::to_string(r); }
+
+// A panel as the file writes it: colour, number, state, countdown ("w4A1"
+// is a white 4 in Appear with a countdown of 1).
+constexpr std::string_view kStateLetters = "STAVC";  // Still, Target, Appear, Vanish, Change
+std::string PanelCode(const CPanel& p) {
+  return (p.GetColor() == PanelColor::White ? "w" : "b") + std::to_string(p.GetNumber()) +
+         kStateLetters[static_cast<std::size_t>(p.GetState())] + std::to_string(p.GetCountdown());
+}
+
+void AddBoard(BoardAccess& b, Frame& f) {
+  f["state"] = NameOf(b.State());
+  f["score"] = std::to_string(b.Score());
+  f["time"] = std::to_string(b.Time());
+  f["level"] = std::to_string(b.Level());
+  f["chain"] = std::to_string(b.Chain());
+  f["merged"] = std::to_string(b.MergedTotal());
+  f["queue"] = std::to_string(b.Current()) + "," + std::to_string(b.NextNum(0)) + "," + std::to_string(b.NextNum(1));
+  f["cursor"] = std::to_string(b.CurCol()) + "," + std::to_string(b.CurRow());
+  for (int c = 0; c < kBoardCells; ++c) {
+    for (int r = 0; r < kBoardCells; ++r) {
+      f[CellName("c", c, r)] = PanelCode(b.Panel(c, r));
     }
   }
-  return out.str();
 }
 
-std::uint64_t Fnv1a(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
-  return h;
-}
+// The areas of the screen a digest is kept of: each cell of the board, the
+// previews, the three value areas as the board clears them, and the rest.
+struct PictureAreas {
+  std::vector<std::string> names;
+  std::vector<std::size_t> area_of;  // per pixel, row by row; 0 the rest
 
-// Every pixel of the picture, row by row, a pixel at a time.
-std::uint64_t PictureDigest(const Surface& pic) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < pic.Height(); ++y) {
-    const Color* row = pic.Row(y);
-    for (int x = 0; x < pic.Width(); ++x) h = (h ^ row[x]) * 1099511628211ull;
+  PictureAreas() : area_of(static_cast<std::size_t>(kGameWidth) * kGameHeight) {
+    std::vector<std::pair<std::string, Rect>> areas = {
+        {"p:previews", Rect{424, 144, 632, 208}},
+        {"p:score", Rect{16, 416, 401, 480}},
+        {"p:level", Rect{432, 272, 625, 337}},
+        {"p:time", Rect{432, 400, 625, 465}},
+    };
+    for (int c = 0; c < kBoardCells; ++c) {
+      for (int r = 0; r < kBoardCells; ++r) {
+        const int x = kBoardLeft + kPanelSize * c, y = kBoardTop + kPanelSize * r;
+        areas.push_back({CellName("p", c, r), Rect{x, y, x + kPanelSize, y + kPanelSize}});
+      }
+    }
+    names.push_back("p:rest");
+    for (const auto& [name, rect] : areas) {
+      names.push_back(name);
+      for (int y = rect.y0; y < rect.y1; ++y) {
+        for (int x = rect.x0; x < rect.x1; ++x) area_of[static_cast<std::size_t>(y * kGameWidth + x)] = names.size() - 1;
+      }
+    }
   }
-  return h;
+};
+
+// Each area's pixels, row by row, through FNV-1a, folded to 32 bits.
+void AddPicture(const Surface& screen, Frame& f) {
+  static const PictureAreas areas;
+  std::vector<std::uint64_t> h(areas.names.size(), 1469598103934665603ull);
+  for (int y = 0; y < screen.Height(); ++y) {
+    const Color* row = screen.Row(y);
+    for (int x = 0; x < screen.Width(); ++x) {
+      std::uint64_t& a = h[areas.area_of[static_cast<std::size_t>(y * kGameWidth + x)]];
+      a = (a ^ row[x]) * 1099511628211ull;
+    }
+  }
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    std::ostringstream hex;
+    hex << std::hex << ((h[i] >> 32) ^ (h[i] & 0xFFFFFFFFu));
+    f[areas.names[i]] = hex.str();
+  }
 }
 
-struct Digests {
-  std::vector<std::string> board;    // one line per frame
-  std::vector<std::string> picture;  // one line per frame
-};
+// The .frames file holds each frame as what changed since the frame before:
+// "<frame> name=value name=value ...", the first frame in full.
+std::string ChangeLine(int frame, const Frame& before, const Frame& now) {
+  std::string line = std::to_string(frame);
+  for (const auto& [name, value] : now) {
+    const auto was = before.find(name);
+    if (was == before.end() || was->second != value) line += " " + name + "=" + value;
+  }
+  return line;
+}
+
+// The frames a file of change lines stands for, in full; a line that cannot
+// be read ends the list there.
+std::vector<Frame> FramesFromChanges(const std::vector<std::string>& lines) {
+  std::vector<Frame> frames;
+  Frame current;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::size_t frame = 0;
+    if (!(in >> frame) || frame != frames.size() + 1) break;
+    for (std::string part; in >> part;) {
+      const std::size_t eq = part.find('=');
+      if (eq == std::string::npos) return frames;
+      current[part.substr(0, eq)] = part.substr(eq + 1);
+    }
+    frames.push_back(current);
+  }
+  return frames;
+}
+
+bool IsPicture(const std::string& name) { return name[0] == 'p'; }
+bool IsCell(const std::string& name) { return name.size() == 3 && std::isdigit(static_cast<unsigned char>(name[1])); }
+
+// The part of a frame a name stands for, in words: "score", "cell (2, 3)",
+// "the picture of the score area".
+std::string PartInWords(const std::string& name) {
+  const std::string cell = IsCell(name) ? std::string("cell (") + name[1] + ", " + name[2] + ")" : "";
+  if (!IsPicture(name)) return IsCell(name) ? cell : name;
+  if (IsCell(name)) return "the picture of " + cell;
+  if (name == "p:rest") return "the picture outside the board, the previews and the values";
+  return "the picture of the " + name.substr(2) + " area";
+}
+
+// A cell's value in words: "w4A1" reads "white 4 in Appear, countdown 1".
+std::string ValueInWords(const std::string& name, const std::string& value) {
+  if (!IsCell(name) || IsPicture(name) || value.size() < 4) return value;
+  const std::size_t state = kStateLetters.find(value[2]);
+  const char* state_name = state == std::string_view::npos ? "no state" : NameOf(static_cast<PanelState>(state));
+  return std::string(value[0] == 'w' ? "white " : "black ") + value[1] + " in " + state_name + ", countdown " +
+         value.substr(3);
+}
+
+// Every part in which `actual` differs from `expected`, a line each.
+std::string Differences(const Frame& expected, const Frame& actual) {
+  std::string out;
+  for (const auto& [name, want] : expected) {
+    const auto got = actual.find(name);
+    if (got != actual.end() && got->second == want) continue;
+    out += "\n  " + PartInWords(name);
+    if (IsPicture(name)) {
+      out += " differs";
+    } else {
+      out += ": " + (got == actual.end() ? std::string("missing") : ValueInWords(name, got->second)) +
+             "; the replay has " + ValueInWords(name, want);
+    }
+  }
+  return out;
+}
 
 // Whether placing `number` at (c, r) would pair it with a white neighbour.
 bool Merges(BoardAccess& b, int c, int r, std::int16_t number) {
@@ -79,8 +198,8 @@ std::string GoldenPath(const std::string& name) { return std::string(ROKUMASU_GO
 
 // Plays a game to its dismissal. With `record`, a player that favours merges
 // makes the presses and appends them to `replay`; otherwise the recorded
-// presses are played back. Returns the digests of every frame.
-Digests Play(Replay& replay, bool record) {
+// presses are played back. Returns every frame.
+std::vector<Frame> Play(Replay& replay, bool record) {
   HeadlessHost host;
   EngineRandom engine;
   FrmGame frm(host, engine, OpenedGameFont());
@@ -90,7 +209,7 @@ Digests Play(Replay& replay, bool record) {
   frm.Board().Start(replay.mode);
   frm.InGame = WindowState::Game;
   EngineRandom player(replay.seed ^ 0x5EED);
-  Digests digests;
+  std::vector<Frame> frames;
   std::size_t next = 0;
   for (int frame = 1; frm.InGame == WindowState::Game && frame < 100000; ++frame) {
     if (record) {
@@ -116,14 +235,13 @@ Digests Play(Replay& replay, bool record) {
     }
     frm.Timer();
     host.Present(frm.PicGame);
-    std::ostringstream line, picture;
-    line << frame << ' ' << std::hex << Fnv1a(StateLine(board));
+    Frame f;
+    AddBoard(board, f);
     // What the player sees: only what was presented has reached the screen.
-    picture << frame << ' ' << std::hex << PictureDigest(host.screen);
-    digests.board.push_back(line.str());
-    digests.picture.push_back(picture.str());
+    AddPicture(host.screen, f);
+    frames.push_back(std::move(f));
   }
-  return digests;
+  return frames;
 }
 
 void WriteReplay(const std::string& name, const Replay& r) {
@@ -162,27 +280,31 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }
 
 void CheckGolden(const std::string& name, std::uint32_t seed, GameMode mode) {
+  const std::string frames_path = GoldenPath(name + ".frames");
   const char* record = std::getenv("ROKUMASU_GOLDEN_RECORD");
   if (record != nullptr && std::string(record) == "1") {
     Replay replay{seed, mode, {}};
-    const Digests digests = Play(replay, true);
+    const std::vector<Frame> frames = Play(replay, true);
     WriteReplay(name, replay);
-    WriteLines(GoldenPath(name + ".digest"), digests.board);
-    WriteLines(GoldenPath(name + ".pictures"), digests.picture);
-    GTEST_SKIP() << "recorded " << digests.board.size() << " frames into " << GoldenPath(name + ".digest");
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      lines.push_back(ChangeLine(static_cast<int>(i + 1), i == 0 ? Frame{} : frames[i - 1], frames[i]));
+    }
+    WriteLines(frames_path, lines);
+    GTEST_SKIP() << "recorded " << frames.size() << " frames into " << frames_path;
   }
   Replay replay = ReadReplay(name);
   ASSERT_EQ(replay.seed, seed) << "missing or damaged " << GoldenPath(name + ".replay");
   ASSERT_FALSE(replay.presses.empty());
-  const std::vector<std::string> expected = ReadLines(GoldenPath(name + ".digest"));
-  const std::vector<std::string> pictures = ReadLines(GoldenPath(name + ".pictures"));
-  const Digests actual = Play(replay, false);
-  ASSERT_EQ(pictures.size(), expected.size()) << "missing or damaged " << GoldenPath(name + ".pictures");
-  for (std::size_t i = 0; i < std::min(expected.size(), actual.board.size()); ++i) {
-    ASSERT_EQ(actual.board[i], expected[i]) << name << ": the game took another turn in frame " << i + 1;
-    ASSERT_EQ(actual.picture[i], pictures[i]) << name << ": the picture differs in frame " << i + 1;
+  const std::vector<std::string> lines = ReadLines(frames_path);
+  const std::vector<Frame> expected = FramesFromChanges(lines);
+  ASSERT_EQ(expected.size(), lines.size()) << "line " << expected.size() + 1 << " of " << frames_path << " is damaged";
+  const std::vector<Frame> actual = Play(replay, false);
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+    ASSERT_TRUE(actual[i] == expected[i]) << name << ": frame " << i + 1 << " differs from the replay:"
+                                          << Differences(expected[i], actual[i]);
   }
-  EXPECT_EQ(actual.board.size(), expected.size()) << name << ": the game ran for another number of frames";
+  EXPECT_EQ(actual.size(), expected.size()) << name << ": the game ran for another number of frames";
 }
 
 TEST(GoldenReplay, EndlessGame) { CheckGolden("endless", 20261220, GameMode::Endless); }
