@@ -134,16 +134,22 @@ void SetIcon(SDL_Window* window, const std::vector<std::uint32_t>& icon) {
   SDL_FreeSurface(pixels);
 }
 
-// The window manager's frame around the client area.
-struct Frame {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  bool operator==(const Frame&) const = default;
-};
-
-Frame FrameOf(SDL_Window* window) {
-  Frame f;
-  if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return Frame{};
+// The window manager's frame around the client area, as far as SDL knows
+// it: nothing before the window is first shown.
+FrameWidths FrameOf(SDL_Window* window) {
+  FrameWidths f;
+  if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return FrameWidths{};
   return f;
+}
+
+// The part of the screen to centre the window on: on X the primary monitor
+// (else the one holding the pointer) as RandR reports them, elsewhere the
+// display SDL has the window on.
+Rect CentringAreaOf(SDL_Window* window) {
+  if (const std::optional<XScreenLayout> x = XLayoutOf(window)) return CentringArea(x->screen, x->monitors, x->pointer);
+  SDL_Rect b;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &b) != 0) return Rect{};
+  return Rect{b.x, b.y, b.x + b.w, b.y + b.h};
 }
 
 }  // namespace
@@ -172,7 +178,8 @@ struct Desktop::Impl {
   bool visible = false;
   bool closing = false;
   bool centred = false;
-  Frame centred_frame;
+  FrameWidths centred_frame;
+  bool frame_told = false;  // by the window manager, before the window was shown
 
  private:
   SDL_Surface* Target(const Surface& shown);
@@ -188,26 +195,30 @@ struct Desktop::Impl {
   int offset_y_ = 0;
 };
 
+// Centres the frame the window manager draws, or will draw, around the
+// client area. On X the window manager is asked what frame it will draw
+// before the window is shown, so that it is placed once and for all.
 void Desktop::Impl::Centre() {
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-  SDL_Rect screen;
-  if (SDL_GetDisplayBounds(display, &screen) != 0) return;
-  const Frame f = FrameOf(window);
+  const Rect area = CentringAreaOf(window);
+  if (area.Empty()) return;
+  const std::optional<FrameWidths> told = XFrameOf(window);
+  const FrameWidths known = FrameOf(window);
+  const FrameWidths frame = told.value_or(known);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  const int outer_w = f.left + w + f.right;
-  const int outer_h = f.top + h + f.bottom;
-  // SDL places the client area; the frame goes around it.
-  SDL_SetWindowPosition(window, screen.x + (screen.w - outer_w) / 2 + f.left,
-                        screen.y + (screen.h - outer_h) / 2 + f.top);
+  const ScreenPoint corner = CentredFrame(area, frame, w, h);
+  // SDL takes the client area's place and asks for the frame's top-left
+  // where the frame it knows of leaves it.
+  SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
   centred = true;
-  centred_frame = f;
+  centred_frame = frame;
+  frame_told = told.has_value();
 }
 
-// A hidden window has no frame yet: once shown, centre it again if the
-// window manager has framed it.
+// A window whose frame no one could tell before it was shown is centred
+// again once shown, if the window manager has framed it by then.
 void Desktop::Impl::RecentreOnceFramed() {
-  if (centred && FrameOf(window) != centred_frame) Centre();
+  if (centred && !frame_told && FrameOf(window) != centred_frame) Centre();
 }
 
 // The window's pixels with the picture centred in them, or null while
@@ -380,6 +391,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
+  SetXCaption(impl->window, setup.caption);
   SetIcon(impl->window, setup.icon);
   if (!impl->FindPixels(error)) return nullptr;
   impl->setup = setup;

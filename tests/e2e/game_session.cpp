@@ -73,7 +73,15 @@ GameSession::~GameSession() {
   if (screen_->Name().empty()) return ::testing::AssertionFailure() << "no X server: " << error;
   x_ = std::make_unique<XClient>(screen_->Name(), kConnectTimeout);
   if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << screen_->Name();
-  return options.openbox ? StartOpenbox() : ::testing::AssertionSuccess();
+  if (options.openbox) {
+    if (::testing::AssertionResult started = StartOpenbox(); !started) return started;
+  }
+  for (const std::vector<std::string>& command : options.before_game) {
+    const std::optional<ExitStatus> end = RunCommand(command, EnvironmentFor(screen_->Name()), kCommandTimeout);
+    if (!end || !end->ExitedWithZero())
+      return ::testing::AssertionFailure() << command.front() << ": " << (end ? end->Describe() : "did not end");
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Starts openbox with its default settings and waits until it manages the
@@ -100,7 +108,8 @@ GameSession::~GameSession() {
   game_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROKUMASU_GAME}, env);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << ROKUMASU_GAME;
   if (::testing::AssertionResult found = FindWindow(); !found) return found;
-  return WaitUntilShown(ShowsTitleScreen);
+  // A window partly off the screen cannot be read back.
+  return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult GameSession::FindWindow() {

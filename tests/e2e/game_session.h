@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "screen_reading.h"
@@ -27,6 +28,9 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenSpec screen;
   bool openbox = false;  // the window manager, started on the test's screen first
+  bool picture_readable = true;  // false when the window will not fit on the screen
+  // Commands run on the screen before the game starts, such as xrandr's.
+  std::vector<std::vector<std::string>> before_game;
 };
 
 class GameSession {
@@ -36,8 +40,9 @@ class GameSession {
   ~GameSession();
 
   // Starts the server and the game, finds the game's window and waits for
-  // the title screen. The game draws from `seed`, or from ROKUMASU_SEED
-  // when the test is run with it, or from a fresh seed.
+  // the title screen (where the window fits on the screen). The game draws
+  // from `seed`, or from ROKUMASU_SEED when the test is run with it, or from
+  // a fresh seed.
   ::testing::AssertionResult Launch(std::optional<std::uint32_t> seed = std::nullopt);
   ::testing::AssertionResult Launch(const LaunchOptions& options);
 

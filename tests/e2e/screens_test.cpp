@@ -31,6 +31,87 @@ GameRun RunGameOn(const std::string& display) {
   return run;
 }
 
+constexpr char kCaption[] = "ロクマス";
+
+// The frame's top-left and size, from the client area and the frame
+// extents the window manager set.
+struct FrameOnScreen {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+::testing::AssertionResult FrameOf(GameSession& game, FrameOnScreen& frame) {
+  const std::optional<FrameExtents> e = game.X().FrameExtentsOf(game.Window());
+  const std::optional<WindowGeometry> g = game.X().GeometryOf(game.Window());
+  if (!e || !g) return ::testing::AssertionFailure() << "no _NET_FRAME_EXTENTS or no geometry";
+  if (e->top == 0) return ::testing::AssertionFailure() << "openbox drew no title bar";
+  frame = FrameOnScreen{g->x - e->left, g->y - e->top, e->left + g->width + e->right, e->top + g->height + e->bottom};
+  return ::testing::AssertionSuccess();
+}
+
+LaunchOptions UnderOpenbox(ScreenSpec screen) {
+  LaunchOptions options;
+  options.openbox = true;
+  options.screen = screen;
+  return options;
+}
+
+// WM_NAME and WM_ICON_NAME in an encoding that names its characters (SDL
+// writes UTF-8 bytes as STRING, Latin-1), beside the UTF-8 properties;
+// xdotool, which reads WM_NAME, finds the window by its caption.
+TEST(Screens, TheCaptionReadsTheSameInEveryCaptionProperty) {
+  GameSession game;
+  ASSERT_TRUE(game.Launch(UnderOpenbox({})));
+  for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
+    SCOPED_TRACE(property);
+    const std::optional<XClient::TextProperty> text = game.X().Text(game.Window(), property);
+    ASSERT_TRUE(text) << "not set";
+    EXPECT_TRUE(text->type == "COMPOUND_TEXT" || text->type == "UTF8_STRING") << text->type;
+    EXPECT_EQ(text->text, kCaption);
+  }
+  for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+    EXPECT_EQ(game.X().Utf8Text(game.Window(), property), std::optional<std::string>(kCaption)) << property;
+  }
+  EXPECT_TRUE(game.RunXdotool({"search", "--name", kCaption}));
+}
+
+// Under openbox, whose frame is 20 pixels high above the client area and 1
+// around the rest, the frame is centred on the screen within a pixel.
+TEST(Screens, OpenboxsFrameIsCentredOnTheScreen) {
+  GameSession game;
+  ASSERT_TRUE(game.Launch(UnderOpenbox({1024, 768, 24})));
+  FrameOnScreen frame;
+  ASSERT_TRUE(FrameOf(game, frame));
+  EXPECT_NEAR(2 * frame.x + frame.width, 1024, 2) << "frame from x = " << frame.x << ", " << frame.width << " wide";
+  EXPECT_NEAR(2 * frame.y + frame.height, 768, 2) << "frame from y = " << frame.y << ", " << frame.height << " high";
+}
+
+// On a screen lower than the frame the title bar stays on the screen, where
+// the player can take hold of it; the frame is still centred across.
+TEST(Screens, OnAScreenLowerThanTheFrameTheTitleBarStaysOnIt) {
+  GameSession game;
+  LaunchOptions options = UnderOpenbox({800, 400, 24});
+  options.picture_readable = false;
+  ASSERT_TRUE(game.Launch(options));
+  FrameOnScreen frame;
+  ASSERT_TRUE(FrameOf(game, frame));
+  EXPECT_EQ(frame.y, 0);
+  EXPECT_NEAR(2 * frame.x + frame.width, 800, 2) << "frame from x = " << frame.x << ", " << frame.width << " wide";
+}
+
+// Two monitors side by side on one screen, the right one primary: the frame
+// is centred on that one, not across the seam.
+TEST(Screens, WithTwoMonitorsTheFrameIsCentredOnThePrimaryOne) {
+  GameSession game;
+  LaunchOptions options = UnderOpenbox({2560, 1024, 24});
+  options.before_game = {{"xrandr", "--setmonitor", "left", "1280/338x1024/270+0+0", "none"},
+                         {"xrandr", "--setmonitor", "*right", "1280/338x1024/270+1280+0", "none"}};
+  ASSERT_TRUE(game.Launch(options));
+  FrameOnScreen frame;
+  ASSERT_TRUE(FrameOf(game, frame));
+  EXPECT_NEAR(2 * frame.x + frame.width, 2 * 1280 + 1280, 2) << "frame from x = " << frame.x;
+  EXPECT_NEAR(2 * frame.y + frame.height, 1024, 2) << "frame from y = " << frame.y;
+}
+
 // SDL has no pixel format for a depth-30 screen and gives the window no
 // surface of its own; the game draws through an image of the window's
 // format, every colour exact.
