@@ -89,7 +89,8 @@ struct PictureAreas {
     for (const auto& [name, rect] : areas) {
       names.push_back(name);
       for (int y = rect.y0; y < rect.y1; ++y) {
-        for (int x = rect.x0; x < rect.x1; ++x) area_of[static_cast<std::size_t>(y * kGameWidth + x)] = names.size() - 1;
+        for (int x = rect.x0; x < rect.x1; ++x)
+          area_of[static_cast<std::size_t>(y * kGameWidth + x)] = names.size() - 1;
       }
     }
   }
@@ -301,8 +302,8 @@ void CheckGolden(const std::string& name, std::uint32_t seed, GameMode mode) {
   ASSERT_EQ(expected.size(), lines.size()) << "line " << expected.size() + 1 << " of " << frames_path << " is damaged";
   const std::vector<Frame> actual = Play(replay, false);
   for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    ASSERT_TRUE(actual[i] == expected[i]) << name << ": frame " << i + 1 << " differs from the replay:"
-                                          << Differences(expected[i], actual[i]);
+    ASSERT_TRUE(actual[i] == expected[i])
+        << name << ": frame " << i + 1 << " differs from the replay:" << Differences(expected[i], actual[i]);
   }
   EXPECT_EQ(actual.size(), expected.size()) << name << ": the game ran for another number of frames";
 }

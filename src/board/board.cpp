@@ -17,9 +17,7 @@ std::int16_t DrawNumber(Random& random) {
   return n;
 }
 
-bool OnBoard(int column, int row) {
-  return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells;
-}
+bool OnBoard(int column, int row) { return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells; }
 }  // namespace
 
 CBoard::CBoard(Surface& game, const Surface& sheet, float font_scale, Random& random)

@@ -46,7 +46,8 @@ std::string BoardFault(BoardAccess& board) {
     }
   }
   if (board.Time() < 0) return "negative time";
-  if (!KnownBoardState(board.State())) return "an unknown board state " + std::to_string(static_cast<int>(board.State()));
+  if (!KnownBoardState(board.State()))
+    return "an unknown board state " + std::to_string(static_cast<int>(board.State()));
   if (board.State() != BoardState::Waiting) return "";
   if (targets != empty_around) return "a waiting board with an empty cell around the cursor that is no target";
   if (targets == 0) return "a waiting board with nowhere to place";
