@@ -105,8 +105,10 @@ GameSession::~GameSession() {
   const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
-  game_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROKUMASU_GAME}, env);
-  if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << ROKUMASU_GAME;
+  // The program, or the command that runs it (wine and its prefix first).
+  const std::vector<std::string> command{ROKUMASU_GAME};
+  game_ = std::make_unique<ChildProcess>(command, env);
+  if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << command.back();
   if (::testing::AssertionResult found = FindWindow(); !found) return found;
   // A window partly off the screen cannot be read back.
   return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();

@@ -6,6 +6,7 @@
 
 #include "board/panel.h"
 #include "support/pixels.h"
+#include "text_looks.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -140,7 +141,7 @@ Point OnMenuItem(int item) { return Point{300, kMenuTop + kMenuPitch * item + 10
   for (int i = 0; i < kMenuItems; ++i) {
     const MenuText& m = kMenuTexts[static_cast<std::size_t>(i)];
     const Color want = i == item ? Shade::Blue : Shade::Navy;
-    if (!ShowsText(shot, MenuItemArea(i), Shade::Background, m.x, kMenuTop + kMenuPitch * i, PointsOf(28), want,
+    if (!ShowsGameText(shot, MenuItemArea(i), Shade::Background, m.x, kMenuTop + kMenuPitch * i, PointsOf(28), want,
                    m.text))
       return ::testing::AssertionFailure() << "menu item " << i << " is not shown in " << (i == item ? "blue" : "navy");
   }
@@ -237,7 +238,7 @@ BoardLooks OpenedBoard() {
 }
 
 ::testing::AssertionResult ShowsModeName(const Surface& shot, const char* name) {
-  if (ShowsText(shot, Block(416, 0, kGameWidth - 416, 76), Shade::Background, 432, 16, PointsOf(28), Shade::Blue, name))
+  if (ShowsGameText(shot, Block(416, 0, kGameWidth - 416, 76), Shade::Background, 432, 16, PointsOf(28), Shade::Blue, name))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the mode name does not read " << name;
 }

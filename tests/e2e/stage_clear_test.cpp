@@ -36,7 +36,7 @@ std::optional<Planned> ShortPlan() {
 TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) {
   const std::optional<Planned> plan = ShortPlan();
   ASSERT_TRUE(plan) << "no seed gives a stage clear within " << kMaxPresses << " presses";
-  PuzzleReplay twin(plan->seed);
+  ReplayedGame twin(plan->seed);
   ASSERT_EQ(twin.BlackPanels().size(), 2u);
 
   GameSession game;
@@ -61,7 +61,7 @@ TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) 
         << "at " << black.col << "," << black.row;
   }
   // Merges score nothing in this mode: the score shown is the stage bonus.
-  PuzzleReplay unscored(plan->seed);
+  ReplayedGame unscored(plan->seed);
   EXPECT_FALSE(SameArea(game.Picture(), unscored.Picture(), kScoreArea)) << "the score still reads 0";
 }
 }  // namespace

@@ -7,10 +7,12 @@
 
 namespace {
 constexpr int kMaxFramesPerPress = 2000;
-constexpr int kPuzzleItemY = 207 + 72 + 36;  // the middle of the second menu band
+// The middle of the menu band of `mode`: the bands are 72 pixels apart, the
+// first from 207 on, in the order of the modes.
+float MenuItemY(GameMode mode) { return static_cast<float>(207 + 36 + 72 * static_cast<int>(mode)); }
 
-std::unique_ptr<PuzzleReplay> Replay(std::uint32_t seed, const std::vector<Cell>& presses) {
-  auto game = std::make_unique<PuzzleReplay>(seed);
+std::unique_ptr<ReplayedGame> Replay(std::uint32_t seed, const std::vector<Cell>& presses) {
+  auto game = std::make_unique<ReplayedGame>(seed);
   for (const Cell& c : presses) {
     if (game->Over()) break;
     game->Press(c);
@@ -20,7 +22,7 @@ std::unique_ptr<PuzzleReplay> Replay(std::uint32_t seed, const std::vector<Cell>
 
 // Lower is better: a cleared stage beats everything, an ended game loses to
 // everything; otherwise fewer and weaker black panels, then room to play.
-long long Badness(PuzzleReplay& game) {
+long long Badness(ReplayedGame& game) {
   BoardAccess& b = game.Board();
   if (b.Level() >= 2) return std::numeric_limits<long long>::min();
   if (game.Over()) return std::numeric_limits<long long>::max();
@@ -53,15 +55,16 @@ long long Explore(std::uint32_t seed, std::vector<Cell>& presses, int depth) {
 }
 }  // namespace
 
-PuzzleReplay::PuzzleReplay(std::uint32_t seed) : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
+ReplayedGame::ReplayedGame(std::uint32_t seed, GameMode mode)
+    : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
   random_.Seed(seed);
-  frm_.MouseMove(0, 0, kGameWidth / 2.0f, kPuzzleItemY);
+  frm_.MouseMove(0, 0, kGameWidth / 2.0f, MenuItemY(mode));
   frm_.Timer();
-  frm_.MouseDown(1, 0, kGameWidth / 2.0f, kPuzzleItemY);
+  frm_.MouseDown(1, 0, kGameWidth / 2.0f, MenuItemY(mode));
   RunUntilWaiting();
 }
 
-void PuzzleReplay::RunUntilWaiting() {
+void ReplayedGame::RunUntilWaiting() {
   for (int i = 0; i < kMaxFramesPerPress; ++i) {
     frm_.Timer();
     const BoardState state = board_.State();
@@ -69,14 +72,14 @@ void PuzzleReplay::RunUntilWaiting() {
   }
 }
 
-void PuzzleReplay::Press(Cell cell) {
+void ReplayedGame::Press(Cell cell) {
   frm_.MouseDown(1, 0, static_cast<float>(kBoardLeft + kPanelSize * cell.col + kPanelSize / 2),
                  static_cast<float>(kBoardTop + kPanelSize * cell.row + kPanelSize / 2));
   frm_.Timer();  // the press is placed in this frame
   RunUntilWaiting();
 }
 
-std::vector<Cell> PuzzleReplay::CellsWhere(bool (*holds)(const CPanel&)) {
+std::vector<Cell> ReplayedGame::CellsWhere(bool (*holds)(const CPanel&)) {
   std::vector<Cell> cells;
   for (int c = 0; c < kBoardCells; ++c) {
     for (int r = 0; r < kBoardCells; ++r) {
@@ -86,11 +89,11 @@ std::vector<Cell> PuzzleReplay::CellsWhere(bool (*holds)(const CPanel&)) {
   return cells;
 }
 
-std::vector<Cell> PuzzleReplay::Targets() {
+std::vector<Cell> ReplayedGame::Targets() {
   return CellsWhere([](const CPanel& p) { return p.GetState() == PanelState::Target; });
 }
 
-std::vector<Cell> PuzzleReplay::BlackPanels() {
+std::vector<Cell> ReplayedGame::BlackPanels() {
   return CellsWhere([](const CPanel& p) { return p.GetColor() == PanelColor::Black; });
 }
 

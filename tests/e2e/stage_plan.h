@@ -20,11 +20,11 @@ struct Cell {
 };
 
 // The program as a player meets it, on in-memory surfaces: loaded, seeded
-// like `ROKUMASU_SEED` seeds it, "ぱずるモード" chosen on the title, and every
-// press followed by frames until the board waits again.
-class PuzzleReplay {
+// like `ROKUMASU_SEED` seeds it, `mode` ("ぱずるモード" unless told) chosen on
+// the title, and every press followed by frames until the board waits again.
+class ReplayedGame {
  public:
-  explicit PuzzleReplay(std::uint32_t seed);
+  explicit ReplayedGame(std::uint32_t seed, GameMode mode = GameMode::Puzzle);
   // Presses the middle of `cell` and runs frames until the board waits for
   // the next press or the game is over.
   void Press(Cell cell);

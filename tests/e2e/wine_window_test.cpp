@@ -1,0 +1,109 @@
+// The Windows program in its real window under wine, each test on its own Xvfb: the title with its texts, the
+// window's caption, icon, size and place, a game whose board is the headless game's from the same seed, and the
+// ways of ending it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game_session.h"
+#include "stage_plan.h"
+#include "support/pixels.h"
+
+namespace {
+
+constexpr int kQuitItem = 2;
+constexpr int kIconSide = 32;
+// Wine takes longer than the Linux program to wind a process down.
+constexpr std::chrono::milliseconds kWineEndTimeout{10000};
+constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
+constexpr Rect kPreviewArea{424, 144, 632, 208};
+constexpr int kPresses = 6;
+
+::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {
+  const std::optional<ExitStatus> end = program.WaitForEnd(kWineEndTimeout);
+  if (!end) return ::testing::AssertionFailure() << "still running after " << kWineEndTimeout.count() << " ms";
+  if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
+  return ::testing::AssertionSuccess();
+}
+
+// Whether the window's board and panels to come are pixel for pixel the
+// headless game's: they hold no text, so both renderers draw them alike.
+::testing::AssertionResult ShowsTwinsPlay(const Surface& shot, const Surface& twin) {
+  if (!SameArea(shot, twin, kBoardArea)) return ::testing::AssertionFailure() << "the board differs";
+  if (!SameArea(shot, twin, kPreviewArea)) return ::testing::AssertionFailure() << "the panels to come differ";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(GameWindowTest, TitleShowsItsTextsAndHighlightsTheItemUnderThePointer) {
+  ASSERT_TRUE(game.PointAt(Point{50, 300}));  // left of the menu
+  EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) {
+    const ::testing::AssertionResult title = ShowsTitleScreen(shot);
+    return title ? ShowsHighlight(shot, kNoItem) : title;
+  }));
+  for (int item : {1, 0, 2}) {
+    SCOPED_TRACE(::testing::Message() << "pointer on item " << item);
+    ASSERT_TRUE(game.PointAt(OnMenuItem(item)));
+    EXPECT_TRUE(game.WaitUntilShown([item](const Surface& shot) { return ShowsHighlight(shot, item); }));
+  }
+}
+
+TEST_F(GameWindowTest, WindowIsCaptionedIconedCentredAndOfFixedSize) {
+  EXPECT_EQ(game.X().Utf8Text(game.Window(), "_NET_WM_NAME"), std::optional<std::string>("ロクマス"));
+  const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->width, kGameWidth);
+  EXPECT_EQ(at->height, kGameHeight);
+  // The frame is centred; its caption puts the client area a little lower.
+  EXPECT_EQ(at->x, (kScreenWidth - kGameWidth) / 2);
+  EXPECT_NEAR(at->y + kGameHeight / 2, kScreenHeight / 2, 32);
+  const std::optional<SizeLimits> limits = game.X().SizeLimitsOf(game.Window());
+  ASSERT_TRUE(limits);
+  EXPECT_TRUE(limits->has_min && limits->has_max);
+  EXPECT_EQ(limits->min_width, kGameWidth);
+  EXPECT_EQ(limits->max_width, kGameWidth);
+  EXPECT_EQ(limits->min_height, kGameHeight);
+  EXPECT_EQ(limits->max_height, kGameHeight);
+  // Wine hands the window's icons on, each as its width, height and pixels.
+  const std::vector<unsigned long> icons = game.X().Cardinals(game.Window(), "_NET_WM_ICON");
+  const std::vector<std::uint32_t> drawn = MakeIcon(kIconSide);
+  bool found = false;
+  for (std::size_t i = 0; i + 2 <= icons.size() && !found;) {
+    const std::size_t pixels = static_cast<std::size_t>(icons[i] * icons[i + 1]);
+    if (i + 2 + pixels > icons.size()) break;
+    found = icons[i] == kIconSide && icons[i + 1] == kIconSide &&
+            std::equal(drawn.begin(), drawn.end(), icons.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    i += 2 + pixels;
+  }
+  EXPECT_TRUE(found) << "no 32 x 32 icon with the game's picture among " << icons.size() << " values";
+}
+
+TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromTheSameSeed) {
+  constexpr std::uint32_t kSeed = 20261220;
+  ReplayedGame twin(kSeed, GameMode::Endless);
+  GameSession game;
+  ASSERT_TRUE(game.Launch(kSeed));
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  for (int i = 0; i < kPresses && !twin.Over(); ++i) {
+    ASSERT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsTwinsPlay(shot, twin.Picture()); }));
+    const std::vector<Cell> targets = twin.Targets();
+    ASSERT_FALSE(targets.empty());
+    const Cell press = targets[static_cast<std::size_t>(i * 5) % targets.size()];
+    SCOPED_TRACE(::testing::Message() << "press " << i + 1 << " on " << press.col << "," << press.row);
+    ASSERT_TRUE(game.PressAt(CellMiddle(press.col, press.row), 1));
+    twin.Press(press);
+  }
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsTwinsPlay(shot, twin.Picture()); }));
+}
+
+TEST_F(GameWindowTest, TheQuitItemEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
+  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+}
+
+TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
+  ASSERT_TRUE(game.X().RequestClose(game.Window()));
+  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+}
+
+}  // namespace
