@@ -1,5 +1,5 @@
-// The game with a stand-in face: its texts stay inside the areas the game clears and where the reference face puts them.
-// Run once per stand-in face, with a fontconfig file that offers only that face (see tests/CMakeLists.txt).
+// The game with a stand-in face: its texts stay inside the areas the game clears and where the reference face puts
+// them. Run once per stand-in face, with a fontconfig file that offers only that face (see tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ TEST(StandInFace, ValuesLeaveNoInkOutsideTheAreasClearedForThem) {
     std::int16_t merged = 0, chain = 0;  // the multiplier form when chain > 0
   };
   std::vector<Values> values = {{0, 1, 1000},          {99999999, 32767, 32767}, {123456789, -32768, 0},
-                                {-2147483647, 9, 1},   {0, 1, 1000, 3, 2},        {0, 1, 1000, 36, 181},
+                                {-2147483647, 9, 1},   {0, 1, 1000, 3, 2},       {0, 1, 1000, 36, 181},
                                 {0, 1, 1000, 3276, 1}, {0, 1, 1000, 1, 32767}};
   for (int i = 0; i < 64; ++i) {  // the runs of digits a game goes through
     values.push_back({i * 1234567, static_cast<std::int16_t>(i * 517), static_cast<std::int16_t>(i * 511)});
@@ -129,12 +129,12 @@ TEST(StandInFace, TextsLieWhereTheReferenceFacePutsThem) {
     const char* text;
   };
   const Text texts[] = {
-      {64, 90, 36, "ロクマス"},       {16, 16, 0, "HI-SCORE"},        {16, 144, 0, "HITASURA:       0"},
-      {16, 400, 0, "PUZZLE:       0"}, {28, 140, 216, "ひたすらモード"}, {28, 168, 288, "ぱずるモード"},
-      {28, 140, 360, "ゲームをやめる"}, {16, 116, 442, kCreditLine},    {28, 432, 16, "HITASURA"},
-      {28, 432, 16, "PUZZLE"},         {28, 432, 80, "PANEL"},          {28, 432, 208, "LEVEL"},
-      {28, 432, 336, "TIME"},          {32, 75, 144, "GAME OVER"},      {32, 16, 416, "SCORE12345678"},
-      {32, 16, 416, "      30 × 4"},    {32, 432, 272, " 32767"},        {32, 432, 400, "  3277"},
+      {64, 90, 36, "ロクマス"},         {16, 16, 0, "HI-SCORE"},          {16, 144, 0, "HITASURA:       0"},
+      {16, 400, 0, "PUZZLE:       0"},  {28, 140, 216, "ひたすらモード"}, {28, 168, 288, "ぱずるモード"},
+      {28, 140, 360, "ゲームをやめる"}, {16, 116, 442, kCreditLine},      {28, 432, 16, "HITASURA"},
+      {28, 432, 16, "PUZZLE"},          {28, 432, 80, "PANEL"},           {28, 432, 208, "LEVEL"},
+      {28, 432, 336, "TIME"},           {32, 75, 144, "GAME OVER"},       {32, 16, 416, "SCORE12345678"},
+      {32, 16, 416, "      30 × 4"},    {32, 432, 272, " 32767"},         {32, 432, 400, "  3277"},
   };
   Font& game = OpenedGameFont();
   Font& reference = ReferenceFont();

@@ -13,7 +13,8 @@ int CentredStart(int from, int room, int outer) { return from + std::max(0, (roo
 
 Rect CentringArea(const Rect& screen, const std::vector<MonitorArea>& monitors, std::optional<ScreenPoint> pointer) {
   auto usable = [](const MonitorArea& m) { return !m.area.Empty(); };
-  auto primary = std::find_if(monitors.begin(), monitors.end(), [&](const MonitorArea& m) { return usable(m) && m.primary; });
+  auto primary =
+      std::find_if(monitors.begin(), monitors.end(), [&](const MonitorArea& m) { return usable(m) && m.primary; });
   if (primary != monitors.end()) return primary->area;
   if (pointer) {
     auto under = std::find_if(monitors.begin(), monitors.end(),

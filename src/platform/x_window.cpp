@@ -153,8 +153,7 @@ Uint32 PixelFormatOf(int bits, unsigned long red, unsigned long green, unsigned 
 void SetXCaption(SDL_Window* window, const std::string& caption) {
   const std::optional<XWindowOf> x = XWindowFor(window);
   if (!x) return;
-  Xutf8SetWMProperties(x->display, x->window, caption.c_str(), caption.c_str(), nullptr, 0, nullptr, nullptr,
-                       nullptr);
+  Xutf8SetWMProperties(x->display, x->window, caption.c_str(), caption.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
   XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_ICON_NAME", False),
                   XInternAtom(x->display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
@@ -218,16 +217,19 @@ struct XImagePixels::Impl {
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, static_cast<unsigned>(w),
                          static_cast<unsigned>(h), 32, 0);
     if (!image) return Fail(error, "no image of the window's format");
-    image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(h)));
+    image->data =
+        static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(h)));
     const bool host_order = (std::endian::native == std::endian::little) == (image->byte_order == LSBFirst);
     const Uint32 format =
         host_order ? PixelFormatOf(image->bits_per_pixel, image->red_mask, image->green_mask, image->blue_mask)
                    : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
     if (!image->data || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {
       return Fail(error, "the screen's pixels (depth " + std::to_string(depth) + ", " +
-                             std::to_string(image->bits_per_pixel) + " bits per pixel) are in no format the game can draw in");
+                             std::to_string(image->bits_per_pixel) +
+                             " bits per pixel) are in no format the game can draw in");
     }
-    surface = SDL_CreateRGBSurfaceWithFormatFrom(image->data, w, h, image->bits_per_pixel, image->bytes_per_line, format);
+    surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(image->data, w, h, image->bits_per_pixel, image->bytes_per_line, format);
     return surface != nullptr || Fail(error, SDL_GetError());
   }
 
