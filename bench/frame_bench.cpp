@@ -128,27 +128,36 @@ void BM_ChainStepFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainStepFrame);
 
-// A title tick: the whole screen and its nine texts, with the pointer on the
-// first menu item. The glyphs are already kept, as from the second title
+// The pointer on the first menu item or, every other time, on the second:
+// a title tick that follows it draws the whole screen and its nine texts.
+void MovePointerToTheOtherItem(Scene& game) {
+  const float y = game.frm.Hover == 0 ? 300.0f : 230.0f;
+  game.frm.MouseMove(0, 0, 300.0f, y);
+}
+
+// A title tick after the pointer has moved to another item: the whole screen
+// and its nine texts. The glyphs are already kept, as from the second title
 // frame on.
 void BM_TitleFrame(benchmark::State& state) {
   Scene game;
-  game.frm.MouseMove(0, 0, 300.0f, 230.0f);
   game.frm.Timer();
-  for (auto _ : state) game.frm.Timer();
-  if (game.frm.Hover != 0) state.SkipWithError("the pointer was not on the first item");
+  for (auto _ : state) {
+    MovePointerToTheOtherItem(game);
+    game.frm.Timer();
+  }
+  if (game.frm.Hover != 0 && game.frm.Hover != 1) state.SkipWithError("the pointer was on neither item");
 }
 BENCHMARK(BM_TitleFrame);
 
 // The same title frame with cold caches.
 void BM_TitleFrameColdCache(benchmark::State& state) {
   Scene game;
-  game.frm.MouseMove(0, 0, 300.0f, 230.0f);
   game.frm.Timer();
   CacheFlusher flusher;
   for (auto _ : state) {
     state.PauseTiming();
     flusher.Flush();
+    MovePointerToTheOtherItem(game);
     state.ResumeTiming();
     game.frm.Timer();
   }

@@ -1,0 +1,122 @@
+// What a whole tick costs, from the window's handler to the window's pixels:
+// the tick, then the present of what it changed, copied into a window
+// surface in memory as the desktop copies it to the real one.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench_game.h"
+#include "platform/presenter.h"
+
+namespace {
+
+using WindowPixels = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+WindowPixels MakeWindowPixels() {
+  return WindowPixels(SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32, SDL_PIXELFORMAT_XRGB8888),
+                      &SDL_FreeSurface);
+}
+
+// A desktop that presents into window pixels in memory: a game tick's
+// refresh presents at once, and what is left is presented once the handler
+// has returned, as the real loop does.
+class PresentingHost : public HeadlessHost {
+ public:
+  void Refresh(Surface& shown) override { PresentChanged(shown); }
+  void PresentChanged(Surface& shown) {
+    const Damage changed = shown.TakeDamage();
+    if (changed.Empty()) return;
+    benchmark::DoNotOptimize(CopyToTarget(pixels.get(), shown, changed.Rects(), 0, 0));
+  }
+  WindowPixels pixels = MakeWindowPixels();
+};
+
+struct PresentingGame {
+  PresentingHost host;
+  ScriptedRandom random;
+  FrmGame frm{host, random, OpenedGameFont()};
+  BoardAccess board{(frm.Load(), frm.Board())};
+
+  void Tick() {
+    frm.Timer();
+    host.PresentChanged(frm.PicGame);
+  }
+};
+
+// A title tick with the pointer still: the picture on screen is already the
+// title's, so nothing is drawn or presented (the real loop does not even
+// wake for it).
+void BM_TickTitleStill(benchmark::State& state) {
+  PresentingGame game;
+  game.frm.MouseMove(0, 0, 300.0f, 230.0f);
+  game.Tick();
+  for (auto _ : state) game.Tick();
+}
+BENCHMARK(BM_TickTitleStill);
+
+// A title tick after the pointer has moved to another item: the whole title
+// drawn and presented.
+void BM_TickTitleNewItem(benchmark::State& state) {
+  PresentingGame game;
+  game.Tick();
+  for (auto _ : state) {
+    game.frm.MouseMove(0, 0, 300.0f, game.frm.Hover == 0 ? 300.0f : 230.0f);
+    game.Tick();
+  }
+}
+BENCHMARK(BM_TickTitleNewItem);
+
+// Ticks of a waiting game with its time running: the time shown changes
+// every tenth tick.
+void BM_TickWaiting(benchmark::State& state) {
+  PresentingGame game;
+  game.board.b.Start(GameMode::Endless);
+  game.frm.InGame = WindowState::Game;
+  for (int frame = 0; frame < 40 && game.board.State() != BoardState::Waiting; ++frame) game.Tick();
+  if (game.board.State() != BoardState::Waiting) {
+    state.SkipWithError("the opening did not end waiting");
+    return;
+  }
+  for (auto _ : state) {
+    if (game.board.Time() < 100) game.board.Time() = 1000;  // never runs out
+    game.Tick();
+  }
+}
+BENCHMARK(BM_TickWaiting);
+
+// Every frame of a three-step chain, each played on a fresh copy of the board
+// as it stood before it and presented.
+void BM_TickChain(benchmark::State& state) {
+  Scene scene;
+  if (!scene.StartAndOpen(GameMode::Endless)) {
+    state.SkipWithError("the opening did not end waiting");
+    return;
+  }
+  scene.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
+  scene.board.Current() = 1;
+  const ChainFrames chain = RecordChain(scene, 2, 2);
+  if (chain.longest_chain != 3) {
+    state.SkipWithError("the laid-out board did not chain three times");
+    return;
+  }
+  PresentingHost host;
+  std::vector<CBoard> boards;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == boards.size()) {
+      state.PauseTiming();
+      boards.clear();
+      for (const CBoard& b : chain.every) boards.push_back(b);
+      next = 0;
+      state.ResumeTiming();
+    }
+    PlayFrame(boards[next++]);
+    host.PresentChanged(scene.frm.PicGame);
+  }
+  state.SetLabel(std::to_string(chain.every.size()) + " frames");
+}
+BENCHMARK(BM_TickChain);
+
+}  // namespace
