@@ -31,6 +31,9 @@ struct LaunchOptions {
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.
   std::vector<std::vector<std::string>> before_game;
+  // When set, the game runs with ROKUMASU_TICK_TRACE=1, its stderr going to
+  // this file.
+  std::string tick_trace_file;
 };
 
 class GameSession {

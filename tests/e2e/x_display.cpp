@@ -166,13 +166,23 @@ std::optional<FrameExtents> XClient::FrameExtentsOf(XWindow window) {
 std::optional<Surface> XClient::Capture(XWindow window) {
   const std::optional<WindowGeometry> g = GeometryOf(window);
   if (!g) return std::nullopt;
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g->width), static_cast<unsigned>(g->height),
-                            AllPlanes, ZPixmap);
+  return CaptureArea(window, WindowGeometry{0, 0, g->width, g->height});
+}
+
+std::optional<Surface> XClient::CaptureScreenUnder(XWindow window) {
+  const std::optional<WindowGeometry> g = GeometryOf(window);
+  if (!g) return std::nullopt;
+  return CaptureArea(DefaultRootWindow(display_), *g);
+}
+
+std::optional<Surface> XClient::CaptureArea(XWindow drawable, const WindowGeometry& area) {
+  XImage* image = XGetImage(display_, drawable, area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
-  Surface shot(g->width, g->height);
-  for (int y = 0; y < g->height; ++y) {
+  Surface shot(area.width, area.height);
+  for (int y = 0; y < area.height; ++y) {
     Color* row = shot.MutableRow(y);
-    for (int x = 0; x < g->width; ++x) row[x] = PixelOf(image, x, y);
+    for (int x = 0; x < area.width; ++x) row[x] = PixelOf(image, x, y);
   }
   XDestroyImage(image);
   return shot;
@@ -258,6 +268,23 @@ std::vector<std::string> XClient::ProtocolsOf(XWindow window) {
   }
   XFree(atoms);
   return names;
+}
+
+XWindow XClient::CoverWith(int x, int y, int width, int height, Color color) {
+  XSetWindowAttributes a{};
+  a.background_pixel = color;  // a 24-bit TrueColor screen takes 0x00RRGGBB as it is
+  a.override_redirect = True;  // placed where asked, never by a window manager
+  const Window cover = XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixel | CWOverrideRedirect, &a);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  return cover;
+}
+
+void XClient::Destroy(XWindow window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
 }
 
 bool XClient::RequestClose(XWindow window) {

@@ -82,6 +82,8 @@ class XClient {
   // The window's client area as the screen shows it, or nothing while it
   // cannot be read (not mapped, gone).
   std::optional<Surface> Capture(XWindow window);
+  // The screen where the window's client area lies, with whatever covers it.
+  std::optional<Surface> CaptureScreenUnder(XWindow window);
   std::optional<WindowGeometry> GeometryOf(XWindow window);
   std::optional<SizeLimits> SizeLimitsOf(XWindow window);
   // A property of 32-bit items (CARDINAL), such as _NET_WM_ICON.
@@ -103,9 +105,14 @@ class XClient {
   // Asks the window to close, as a window manager does when the player
   // clicks the close button: a WM_DELETE_WINDOW message.
   bool RequestClose(XWindow window);
+  // Another program's window over the screen's block at (x, y), of one
+  // colour, mapped at once and on top; and gone again.
+  XWindow CoverWith(int x, int y, int width, int height, Color color);
+  void Destroy(XWindow window);
 
  private:
   unsigned long AtomNamed(const char* name);
+  std::optional<Surface> CaptureArea(XWindow drawable, const WindowGeometry& area);
   XWindow FindViewableBelow(XWindow parent, const std::string& name, int depth);
 
   _XDisplay* display_ = nullptr;

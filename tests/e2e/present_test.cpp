@@ -1,0 +1,191 @@
+// What reaches the real window: every pixel of the game's picture, again
+// after another window has covered part of it, and ticks that keep to their
+// grid while the title sleeps and while a game runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "game_session.h"
+#include "platform/random.h"
+#include "support/board_access.h"
+#include "support/game_font.h"
+#include "support/headless_host.h"
+#include "support/pixels.h"
+#include "window/frm_game.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 4242;
+// The time value changes every tenth frame, so the window and the headless
+// game are compared everywhere else.
+constexpr Rect kTimeArea{432, 400, 625, 465};
+
+// The same game played headless from the same seed.
+struct HeadlessGame {
+  HeadlessHost host;
+  EngineRandom random;
+  FrmGame frm{host, random, OpenedGameFont()};
+
+  HeadlessGame() {
+    frm.Load();
+    random.Seed(kSeed);  // as the program does after Load when given a seed
+  }
+  void StartEndless() {
+    frm.MouseMove(0, 0, static_cast<float>(OnMenuItem(0).x), static_cast<float>(OnMenuItem(0).y));
+    frm.Timer();
+    frm.MouseDown(1, 0, static_cast<float>(OnMenuItem(0).x), static_cast<float>(OnMenuItem(0).y));
+    TickUntilWaiting();
+  }
+  void Press(Point p) {
+    frm.MouseDown(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
+    frm.Timer();
+    TickUntilWaiting();
+  }
+  void TickUntilWaiting() {
+    for (int frame = 0; frame < 100; ++frame) {
+      frm.Timer();
+      if (BoardAccess(frm.Board()).State() == BoardState::Waiting) break;
+    }
+  }
+};
+
+// Whether the window shows `expected` pixel for pixel outside the time value.
+PictureCheck ShowsExactly(const Surface& expected) {
+  return [&expected](const Surface& shot) -> ::testing::AssertionResult {
+    int differ = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        const bool in_time = x >= kTimeArea.x0 && x < kTimeArea.x1 && y >= kTimeArea.y0 && y < kTimeArea.y1;
+        if (in_time || shot.Pixel(x, y) == expected.Pixel(x, y)) continue;
+        if (differ++ == 0) first_x = x, first_y = y;
+      }
+    }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ from the headless game's, the first at ("
+                                         << first_x << "," << first_y << ")";
+  };
+}
+
+TEST(PresentTest, TheWindowShowsEveryPixelOfTheGamesPicture) {
+  GameSession game;
+  LaunchOptions options;
+  options.seed = kSeed;
+  ASSERT_TRUE(game.Launch(options));
+  HeadlessGame headless;
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  headless.StartEndless();
+  EXPECT_TRUE(game.WaitUntilShown(ShowsExactly(headless.frm.PicGame)));
+  // Placements change single cells, the previews and the marks around them.
+  for (const Point cell : {CellMiddle(2, 2), CellMiddle(3, 3), CellMiddle(4, 2)}) {
+    ASSERT_TRUE(game.PressAt(cell, 1));
+    headless.Press(cell);
+    EXPECT_TRUE(game.WaitUntilShown(ShowsExactly(headless.frm.PicGame)));
+  }
+}
+
+// Polls what the screen shows where the game's window lies until `check`
+// holds, up to five seconds.
+::testing::AssertionResult ScreenUnderShows(GameSession& game, const PictureCheck& check) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  ::testing::AssertionResult last = ::testing::AssertionFailure() << "the screen could not be read";
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const std::optional<Surface> shot = game.X().CaptureScreenUnder(game.Window())) {
+      last = check(*shot);
+      if (last) return last;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  return last;
+}
+
+// The title sleeps while nothing changes on it, so nothing but the uncovering
+// itself can bring the covered part back.
+TEST(PresentTest, APartUncoveredByAnotherWindowShowsTheGameAgain) {
+  GameSession game;
+  ASSERT_TRUE(game.Launch());
+  const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(at);
+  constexpr Color kCoverColor = 0xFF00FF;
+  const auto count_cover = [](const Surface& shot) {
+    return CountColor(shot, Block(0, 0, shot.Width(), shot.Height()), kCoverColor);
+  };
+  struct Cover {
+    const char* what;
+    int x, y, width, height;
+  } covers[] = {
+      {"the left half", at->x - 20, at->y - 20, at->width / 2 + 20, at->height + 40},
+      {"one row of the menu", at->x + 100, at->y + 240, 400, 1},
+      {"a block inside", at->x + 200, at->y + 100, 64, 64},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.what);
+    const XWindow cover = game.X().CoverWith(c.x, c.y, c.width, c.height, kCoverColor);
+    EXPECT_TRUE(ScreenUnderShows(game, [&](const Surface& shot) -> ::testing::AssertionResult {
+      if (count_cover(shot) > 0) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "the covering window is not seen over the game";
+    }));
+    game.X().Destroy(cover);
+    EXPECT_TRUE(ScreenUnderShows(game, [&](const Surface& shot) -> ::testing::AssertionResult {
+      if (const int left = count_cover(shot)) return ::testing::AssertionFailure() << left << " pixels still show the covering window";
+      return ShowsTitleScreen(shot);
+    }));
+  }
+}
+
+struct TickLine {
+  double delivered_ms, due_ms;
+};
+
+std::vector<TickLine> ReadTicks(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<TickLine> ticks;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    double steady = 0, wall = 0, due = 0;
+    if (words >> kind >> steady >> wall >> due && kind == "tick") ticks.push_back({steady, due});
+  }
+  return ticks;
+}
+
+bool OnTheGrid(double due_ms, double grid_ms) {
+  const double steps = (due_ms - grid_ms) / 60.0;
+  return std::abs(steps - std::round(steps)) < 1e-4;
+}
+
+// The loop, not only the rule it uses: ticks come on one grid of 60 ms
+// steps, never two for one step, including the first one after the title
+// has slept until the pointer moved.
+TEST(PresentTest, TicksKeepToOneGridThroughTheTitlesSleepAndAGame) {
+  GameSession game;
+  LaunchOptions options;
+  options.tick_trace_file = ::testing::TempDir() + "rokumasu-ticks-" + std::to_string(::getpid()) + ".txt";
+  ASSERT_TRUE(game.Launch(options));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the title sleeps
+  const std::size_t title_ticks = ReadTicks(options.tick_trace_file).size();
+  ASSERT_GE(title_ticks, 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(ReadTicks(options.tick_trace_file).size(), title_ticks) << "a title with nothing new still ticks";
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  const std::vector<TickLine> ticks = ReadTicks(options.tick_trace_file);
+  ASSERT_GE(ticks.size(), title_ticks + 20);
+  int one_step_apart = 0;
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    const double gap = ticks[i].due_ms - ticks[i - 1].due_ms;
+    EXPECT_GE(gap, 60.0 - 1e-3) << "tick " << i << " stacked on the one before";
+    EXPECT_GE(ticks[i].delivered_ms, ticks[i].due_ms - 0.5 - 1e-3) << "tick " << i << " came early";
+    if (std::abs(gap - 60.0) < 1e-3) ++one_step_apart;
+  }
+  EXPECT_TRUE(OnTheGrid(ticks[title_ticks].due_ms, ticks[0].due_ms))
+      << "the first tick after the sleep left the grid";
+  EXPECT_GE(one_step_apart * 10, static_cast<int>(ticks.size() - 1 - title_ticks) * 9)
+      << "most ticks of a game come one step apart";
+  std::remove(options.tick_trace_file.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Putting the changed blocks of the picture on the window's pixels: exactly
+// those blocks, in the right place, in the window's own pixel format.
+#include "platform/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using WindowPixels = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+constexpr Color kUntouched = 0x123456;
+
+WindowPixels MakeWindow(int w, int h, Uint32 format) {
+  WindowPixels window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface);
+  SDL_FillRect(window.get(), nullptr, SDL_MapRGB(window->format, 0x12, 0x34, 0x56));
+  return window;
+}
+
+// The window's pixel at (x, y) as 0x00RRGGBB, whatever its format.
+Color WindowPixel(SDL_Surface* window, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(window->pixels) + y * window->pitch;
+  const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(value, window->format, &r, &g, &b);
+  return (Color{r} << 16) | (Color{g} << 8) | b;
+}
+
+// A picture whose every pixel differs from its neighbours.
+Surface Picture(int w, int h) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) s.MutableRow(y)[x] = static_cast<Color>(((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x + y) & 0xFF));
+  }
+  return s;
+}
+
+TEST(Presenter, CopiesExactlyTheChangedBlocksWhereThePictureLies) {
+  const Surface picture = Picture(40, 30);
+  struct Case {
+    const char* what;
+    std::vector<Rect> changed;
+    int offset_x, offset_y;
+  } cases[] = {
+      {"one row", {{0, 7, 40, 8}}, 0, 0},
+      {"one column", {{13, 0, 14, 30}}, 0, 0},
+      {"one pixel", {{39, 29, 40, 30}}, 0, 0},
+      {"two blocks", {{0, 0, 3, 3}, {20, 10, 30, 12}}, 0, 0},
+      {"the picture in the middle of a larger window", {{0, 0, 40, 30}}, 5, 4},
+      {"a block partly outside a smaller window", {{30, 20, 40, 30}}, -4, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowPixels window = MakeWindow(44, 33, SDL_PIXELFORMAT_XRGB8888);
+    const std::vector<SDL_Rect> sent = CopyToTarget(window.get(), picture, c.changed, c.offset_x, c.offset_y);
+    for (int y = 0; y < window->h; ++y) {
+      for (int x = 0; x < window->w; ++x) {
+        const int px = x - c.offset_x, py = y - c.offset_y;
+        bool changed = false;
+        for (const Rect& r : c.changed) changed |= px >= r.x0 && px < r.x1 && py >= r.y0 && py < r.y1;
+        const Color want = changed ? picture.Pixel(px, py) : kUntouched;
+        ASSERT_EQ(WindowPixel(window.get(), x, y), want) << "(" << x << "," << y << ")";
+        bool updated = false;
+        for (const SDL_Rect& s : sent) updated |= x >= s.x && x < s.x + s.w && y >= s.y && y < s.y + s.h;
+        ASSERT_EQ(updated, changed) << "the window is told to update (" << x << "," << y << ") " << updated;
+      }
+    }
+  }
+}
+
+TEST(Presenter, ConvertsToTheWindowsFormat) {
+  const Surface picture = Picture(16, 16);
+  for (const Uint32 format : {SDL_PIXELFORMAT_XBGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB2101010}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    WindowPixels window = MakeWindow(16, 16, format);
+    const std::vector<Rect> changed{{2, 3, 16, 4}};
+    CopyToTarget(window.get(), picture, changed, 0, 0);
+    for (int x = 2; x < 16; ++x) ASSERT_EQ(WindowPixel(window.get(), x, 3), picture.Pixel(x, 3)) << x;
+    EXPECT_EQ(WindowPixel(window.get(), 1, 3), kUntouched);
+    EXPECT_EQ(WindowPixel(window.get(), 5, 4), kUntouched);
+  }
+}
+
+}  // namespace
