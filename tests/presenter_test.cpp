@@ -15,17 +15,17 @@ constexpr Color kUntouched = 0x123456;
 
 WindowPixels MakeWindow(int w, int h, Uint32 format) {
   WindowPixels window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface);
-  SDL_FillRect(window.get(), nullptr, SDL_MapRGB(window->format, 0x12, 0x34, 0x56));
+  SDL_FillRect(window.get(), nullptr, TargetPixel(window.get(), kUntouched));
   return window;
 }
 
-// The window's pixel at (x, y) as 0x00RRGGBB, whatever its format.
+// The window's pixel at (x, y) as 0x00RRGGBB, whatever its format (SDL's
+// own reading of a pixel gets 10-bit channels wrong; a conversion does not).
 Color WindowPixel(SDL_Surface* window, int x, int y) {
   const auto* row = static_cast<const Uint8*>(window->pixels) + y * window->pitch;
-  const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
-  Uint8 r = 0, g = 0, b = 0;
-  SDL_GetRGB(value, window->format, &r, &g, &b);
-  return (Color{r} << 16) | (Color{g} << 8) | b;
+  Uint32 out = 0;
+  SDL_ConvertPixels(1, 1, window->format->format, row + x * 4, 4, SDL_PIXELFORMAT_XRGB8888, &out, 4);
+  return out & 0xFFFFFFu;
 }
 
 // A picture whose every pixel differs from its neighbours.
