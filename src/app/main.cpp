@@ -39,6 +39,7 @@ std::optional<std::uint32_t> SeedFromEnvironment(bool& bad) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  UseParentConsole();
   const CommandLine command_line = ParseCommandLine(argc, argv);
   if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
   bool bad_seed = false;

@@ -1,5 +1,6 @@
 // The Windows desktop: opens the game window, runs its 60 ms frame loop on the UI thread and paints the kept image.
 #include <windows.h>
+// These need windows.h first.
 #include <mmsystem.h>
 #include <windowsx.h>
 
@@ -163,9 +164,9 @@ HICON MakeWindowIcon(const std::vector<std::uint32_t>& icon) {
 
 std::string LastErrorText() {
   wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string said = n > 0 ? Narrow(std::wstring_view(text, n)) : "unknown error";
   if (text != nullptr) LocalFree(text);
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
@@ -307,8 +308,8 @@ void Desktop::Impl::Centre() {
     return;
   const RECT& work = monitor.rcWork;
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
-               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2,
+               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Copies the image's blocks to where they lie in the client area, enlarged
@@ -325,9 +326,8 @@ void Desktop::Impl::Present(std::span<const Rect> blocks) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;  // 0x00RRGGBB is the DIB's own order
-    StretchDIBits(dc, offset_x + r.x0 * scale, offset_y + r.y0 * scale, (r.x1 - r.x0) * scale,
-                  (r.y1 - r.y0) * scale, r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0), &info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(dc, offset_x + r.x0 * scale, offset_y + r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale,
+                  r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0), &info, DIB_RGB_COLORS, SRCCOPY);
   }
   ReleaseDC(window, dc);
   if (trace) TraceLine("present");

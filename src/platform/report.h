@@ -4,3 +4,8 @@
 #include <string>
 
 void ReportError(const std::string& line);
+
+// Lets what the program prints (--help, --version, a refusal) reach the
+// terminal it was started from. A program of the Windows subsystem has no
+// console of its own; elsewhere there is nothing to do.
+void UseParentConsole();

@@ -1,6 +1,8 @@
-// Why the game cannot start, as one line on stderr.
+// Why the game cannot start, as one line on stderr, where the program prints everything it says.
 #include <iostream>
 
 #include "platform/report.h"
 
 void ReportError(const std::string& line) { std::cerr << "rokumasu: " << line << '\n'; }
+
+void UseParentConsole() {}

@@ -12,3 +12,12 @@ void ReportError(const std::string& line) {
   std::fflush(stderr);
   MessageBoxW(nullptr, Wide(line).c_str(), L"ロクマス", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+void UseParentConsole() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out != nullptr && out != INVALID_HANDLE_VALUE) return;  // redirected to a file or a pipe
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;            // started from no console
+  SetConsoleOutputCP(CP_UTF8);
+  std::freopen("CONOUT$", "w", stdout);
+  std::freopen("CONOUT$", "w", stderr);
+}

@@ -44,9 +44,7 @@ FIXED ToFixed(double v) {
 int CeilScaled(LONG v, double scale) { return static_cast<int>(std::ceil(static_cast<double>(v) * scale - 1e-6)); }
 
 // GGO_GRAY8_BITMAP gives 65 levels of coverage, 0 to 64.
-std::uint8_t Coverage(BYTE level) {
-  return static_cast<std::uint8_t>((std::min<unsigned>(level, 64) * 255 + 32) / 64);
-}
+std::uint8_t Coverage(BYTE level) { return static_cast<std::uint8_t>((std::min<unsigned>(level, 64) * 255 + 32) / 64); }
 
 // Face names compare as GDI compares them, ignoring blanks and case.
 bool SameFace(const std::wstring& a, const std::wstring& b) {
@@ -100,7 +98,8 @@ void CopyCoverage(const std::vector<BYTE>& bitmap, const GLYPHMETRICS& m, Glyph&
   const std::size_t width = m.gmBlackBoxX;
   glyph.coverage.resize(width * m.gmBlackBoxY);
   for (std::size_t row = 0; row < m.gmBlackBoxY; ++row) {
-    for (std::size_t col = 0; col < width; ++col) glyph.coverage[row * width + col] = Coverage(bitmap[row * pitch + col]);
+    for (std::size_t col = 0; col < width; ++col)
+      glyph.coverage[row * width + col] = Coverage(bitmap[row * pitch + col]);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "game_session.h"
 #include "stage_plan.h"
@@ -104,6 +105,37 @@ TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
   ASSERT_TRUE(game.X().RequestClose(game.Window()));
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+}
+
+// A line for the player comes in a message box, since a program of the
+// Windows subsystem has no console; dismissing it ends the program with 1.
+TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
+  std::string error;
+  VirtualScreen screen(error);
+  ASSERT_FALSE(screen.Name().empty()) << error;
+  XClient x(screen.Name(), std::chrono::milliseconds(5000));
+  ASSERT_TRUE(x.Connected());
+  std::vector<std::string> env = EnvironmentFor(screen.Name());
+  SetVariable(env, "ROKUMASU_SEED", "12x");
+  ChildProcess program(std::vector<std::string>{ROKUMASU_GAME}, env);
+  ASSERT_TRUE(program.Started());
+  XWindow box = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!box && std::chrono::steady_clock::now() < deadline && !program.EndedYet()) {
+    box = x.FindViewableWindow("ロクマス");
+    if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(box) << "no message box named ロクマス";
+  const std::optional<WindowGeometry> at = x.GeometryOf(box);
+  ASSERT_TRUE(at);
+  EXPECT_LT(at->width, kGameWidth) << "a message box, not the game's window";
+  EXPECT_FALSE(program.EndedYet()) << "the program waits until the player has read it";
+  const std::optional<ExitStatus> pressed =
+      RunCommand({"xdotool", "key", "--window", std::to_string(box), "Return"}, env, std::chrono::milliseconds(5000));
+  ASSERT_TRUE(pressed && pressed->ExitedWithZero());
+  const std::optional<ExitStatus> end = program.WaitForEnd(kWineEndTimeout);
+  ASSERT_TRUE(end) << "still running after the box was dismissed";
+  EXPECT_EQ(end->Describe(), "exit status 1");
 }
 
 }  // namespace
