@@ -106,13 +106,15 @@ GameSession::~GameSession() {
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
   // The program, or the command that runs it (wine and its prefix first).
-  std::vector<std::string> command{ROKUMASU_GAME};
+  const std::vector<std::string> program{ROKUMASU_GAME};
+  std::vector<std::string> command = program;
   if (!options.tick_trace_file.empty()) {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
-    command = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ROKUMASU_GAME, options.tick_trace_file};
+    command = {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", options.tick_trace_file};
+    command.insert(command.end(), program.begin(), program.end());
   }
   game_ = std::make_unique<ChildProcess>(command, env);
-  if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << ROKUMASU_GAME;
+  if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
   if (::testing::AssertionResult found = FindWindow(); !found) return found;
   // A window partly off the screen cannot be read back.
   return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();
