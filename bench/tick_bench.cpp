@@ -28,7 +28,7 @@ class PresentingHost : public HeadlessHost {
   void PresentChanged(Surface& shown) {
     const Damage changed = shown.TakeDamage();
     if (changed.Empty()) return;
-    benchmark::DoNotOptimize(CopyToTarget(pixels.get(), shown, changed.Rects(), 0, 0));
+    benchmark::DoNotOptimize(CopyToTarget(pixels.get(), shown, changed.Rects(), Placement{}));
   }
   WindowPixels pixels = MakeWindowPixels();
 };

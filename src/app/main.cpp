@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
                           .width = kGameWidth,
                           .height = kGameHeight,
                           .tick_period_us = kTickPeriodUs,
-                          .margin = kBackground};
+                          .margin = kBackground,
+                          .scale = command_line.options.scale};
   const std::unique_ptr<Desktop> desktop = Desktop::Open(setup, error);
   if (!desktop) return Fail(error);
 

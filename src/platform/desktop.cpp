@@ -10,7 +10,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/desktop_scale.h"
 #include "platform/presenter.h"
+#include "platform/texture_presenter.h"
 #include "platform/tick_schedule.h"
 #include "platform/x_errors.h"
 #include "platform/x_window.h"
@@ -108,6 +110,11 @@ void SetHintsBeforeInit() {
 // nothing to open a window on; asking SDL would only try its other drivers.
 bool NoSession() { return !Env("SDL_VIDEODRIVER") && !Env("DISPLAY") && !Env("WAYLAND_DISPLAY"); }
 
+bool OnX() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0;
+}
+
 // SDL's stand-in video drivers open no window anyone can see.
 bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -158,6 +165,7 @@ struct Desktop::Impl {
   ~Impl() {
     DropXErrorsFromNowOn();
     x_pixels.reset();  // while SDL's connection to the X server is still open
+    texture.reset();  // the renderer goes before its window
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -169,10 +177,14 @@ struct Desktop::Impl {
   void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
   void Loop(Surface& shown, const WindowEvents& events);
   bool FindPixels(std::string& error);
+  void SetClientSize(int w, int h);
 
   SDL_Window* window = nullptr;
-  // The window's pixels where SDL's window surface cannot hold them.
+  // The window's pixels where SDL's window surface cannot hold them (X).
   std::unique_ptr<XImagePixels> x_pixels;
+  // SDL's renderer, where the window has no pixels of its own to draw on.
+  std::unique_ptr<TexturePresenter> texture;
+  int scale = 1;  // each picture pixel is a square of scale × scale window pixels
   WindowSetup setup;
   bool trace = false;
   bool visible = false;
@@ -182,17 +194,22 @@ struct Desktop::Impl {
   bool frame_told = false;  // by the window manager, before the window was shown
 
  private:
+  bool CanShow(const Surface& shown) const;
   SDL_Surface* Target(const Surface& shown);
   void Show(std::span<const SDL_Rect> rects);
+  bool PlaceOnTexture(const Surface& shown);
   void Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed);
+  void SendToTexture(const Surface& shown, std::span<const Rect> changed);
   void OnWindowEvent(const SDL_WindowEvent& e, Surface& shown);
   std::int64_t SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events);
-  float ImageX(int x) const { return static_cast<float>(x - offset_x_); }
-  float ImageY(int y) const { return static_cast<float>(y - offset_y_); }
+  // A pointer position in window units as a position on the picture.
+  float ImageX(int x) const { return static_cast<float>(x * pixel_ratio_ - at_.x) / static_cast<float>(at_.scale); }
+  float ImageY(int y) const { return static_cast<float>(y * pixel_ratio_ - at_.y) / static_cast<float>(at_.scale); }
 
-  // Where the picture's top-left lies in the client area.
-  int offset_x_ = 0;
-  int offset_y_ = 0;
+  // Where the picture lies on the window's pixels.
+  Placement at_;
+  // The window's pixels per unit of its size and of pointer positions.
+  int pixel_ratio_ = 1;
 };
 
 // Centres the frame the window manager draws, or will draw, around the
@@ -221,21 +238,39 @@ void Desktop::Impl::RecentreOnceFramed() {
   if (centred && !frame_told && FrameOf(window) != centred_frame) Centre();
 }
 
+bool Desktop::Impl::CanShow(const Surface& shown) const {
+  return visible && !closing && shown.Width() > 0 && shown.Height() > 0;
+}
+
 // The window's pixels with the picture centred in them, or null while
 // nothing can be shown. Asked every time: SDL makes a new window surface
 // after a size change.
 SDL_Surface* Desktop::Impl::Target(const Surface& shown) {
-  if (!visible || closing || shown.Width() == 0 || shown.Height() == 0) return nullptr;
+  if (!CanShow(shown)) return nullptr;
   SDL_Surface* target = x_pixels ? x_pixels->Pixels() : SDL_GetWindowSurface(window);
   if (!target) return nullptr;
-  offset_x_ = (target->w - shown.Width()) / 2;
-  offset_y_ = (target->h - shown.Height()) / 2;
+  pixel_ratio_ = 1;
+  at_ = Centred(shown, target->w, target->h, scale);
   return target;
+}
+
+// Centres the picture in the renderer's pixels; false while nothing can be shown.
+bool Desktop::Impl::PlaceOnTexture(const Surface& shown) {
+  if (!CanShow(shown)) return false;
+  int w = 0, h = 0;
+  texture->PixelSize(w, h);
+  pixel_ratio_ = PixelRatio(window);
+  at_ = Centred(shown, w, h, scale);
+  return true;
+}
+
+void Desktop::Impl::SendToTexture(const Surface& shown, std::span<const Rect> changed) {
+  if (texture->Show(shown, changed, at_, setup.margin) && trace) TraceLine("present");
 }
 
 void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed) {
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const std::vector<SDL_Rect> sent = CopyToTarget(target, shown, changed, offset_x_, offset_y_);
+  const std::vector<SDL_Rect> sent = CopyToTarget(target, shown, changed, at_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (sent.empty()) return;
   Show(sent);
@@ -251,9 +286,12 @@ void Desktop::Impl::Show(std::span<const SDL_Rect> rects) {
   if (trace) TraceLine("present");
 }
 
-// The window's pixels: SDL's window surface, or an X image of the window's
-// own format on a screen whose format SDL does not know. Neither can hold a
-// picture in indexed colours.
+// The window's pixels: SDL's window surface, or on X an image of the
+// window's own format on a screen whose format SDL does not know (neither can
+// hold a picture in indexed colours). Where the video driver gives a window
+// no pixels of its own (Wayland), SDL's renderer with a streaming texture.
+// With none of them nothing could be shown: the game refuses to run rather
+// than run unseen.
 bool Desktop::Impl::FindPixels(std::string& error) {
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return true;
@@ -261,13 +299,27 @@ bool Desktop::Impl::FindPixels(std::string& error) {
             SDL_GetPixelFormatName(surface->format->format) + "), not true colour";
     return false;
   }
-  x_pixels = XImagePixels::For(window, error);
-  return x_pixels != nullptr;
+  if (OnX()) {
+    x_pixels = XImagePixels::For(window, error);
+    return x_pixels != nullptr;
+  }
+  std::string why;
+  texture = TexturePresenter::For(window, why);
+  if (texture) return true;
+  error = std::string("cannot show the window: SDL's ") + SDL_GetCurrentVideoDriver() +
+          " video driver gives it no pixels and no renderer (" + why + ")";
+  return false;
 }
 
 // What the handlers changed since the last present; nothing when nothing did.
 void Desktop::Impl::PresentChanged(Surface& shown) {
   if (shown.Changed().Empty()) return;
+  if (texture) {
+    if (!PlaceOnTexture(shown)) return;  // kept until the window can show it
+    const Damage changed = shown.TakeDamage();
+    SendToTexture(shown, changed.Rects());
+    return;
+  }
   SDL_Surface* target = Target(shown);
   if (!target) return;  // kept until the window can show it
   const Damage changed = shown.TakeDamage();
@@ -277,13 +329,19 @@ void Desktop::Impl::PresentChanged(Surface& shown) {
 // The whole client area: the margin, then the whole picture, as after the
 // window is shown, uncovered or resized.
 void Desktop::Impl::PresentWhole(Surface& shown) {
+  if (texture) {
+    if (!PlaceOnTexture(shown)) return;
+    shown.TakeDamage();
+    SendToTexture(shown, {});  // the texture holds the whole picture
+    return;
+  }
   SDL_Surface* target = Target(shown);
   if (!target) return;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   SDL_FillRect(target, nullptr, TargetPixel(target, setup.margin));
   shown.TakeDamage();
   const Rect picture{0, 0, shown.Width(), shown.Height()};
-  CopyToTarget(target, shown, std::span<const Rect>(&picture, 1), offset_x_, offset_y_);
+  CopyToTarget(target, shown, std::span<const Rect>(&picture, 1), at_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   const SDL_Rect whole{0, 0, target->w, target->h};
   Show(std::span<const SDL_Rect>(&whole, 1));
@@ -366,6 +424,13 @@ void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
   }
 }
 
+// A client area of w × h picture pixels, each a square of `scale` window
+// pixels; SDL sizes windows in units of pixel_ratio pixels.
+void Desktop::Impl::SetClientSize(int w, int h) {
+  const int ratio = PixelRatio(window);
+  SDL_SetWindowSize(window, (w * scale + ratio - 1) / ratio, (h * scale + ratio - 1) / ratio);
+}
+
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Desktop::~Desktop() = default;
 
@@ -386,7 +451,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     return nullptr;
   }
   impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  setup.width, setup.height, SDL_WINDOW_HIDDEN);
+                                  setup.width, setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -395,6 +460,10 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   SetIcon(impl->window, setup.icon);
   if (!impl->FindPixels(error)) return nullptr;
   impl->setup = setup;
+  impl->scale = setup.scale > 0 ? setup.scale
+                                : WholeScale(DesktopScale(ReadScaleSigns(impl->window)), setup.width, setup.height,
+                                             RoomFor(impl->window, 0, 0));
+  impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
   impl->trace = TraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
@@ -403,7 +472,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
 int Desktop::TwipsPerPixelX() const { return kTwipsPerPixel; }
 int Desktop::TwipsPerPixelY() const { return kTwipsPerPixel; }
 
-void Desktop::SetClientSize(int w, int h) { SDL_SetWindowSize(impl_->window, w, h); }
+void Desktop::SetClientSize(int w, int h) { impl_->SetClientSize(w, h); }
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 

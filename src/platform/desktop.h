@@ -19,6 +19,9 @@ struct WindowSetup {
   int height = 0;
   std::int64_t tick_period_us = 0;
   Color margin = 0;  // around the picture, should the client area be larger
+  // Each picture pixel shown as a square of scale × scale screen pixels; 0:
+  // as many as the desktop's scale says and the screen holds.
+  int scale = 0;
 };
 
 // The window's handlers, called one at a time on the main thread. Buttons

@@ -1,4 +1,4 @@
-// Puts the changed parts of the shown surface on the window's pixels.
+// Puts the changed parts of the shown surface on the window's pixels, each picture pixel a square of them.
 #include "platform/presenter.h"
 
 #include <algorithm>
@@ -9,17 +9,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy}; }
-
 SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
 
-// Copies the picture's block `r`, which lies inside the target once offset
-// by (dx, dy).
-void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, int dx, int dy) {
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+
+// The picture pixels whose whole square lies on a target of `w` × `h`.
+Rect ShownOn(int w, int h, const Placement& at) {
+  return Rect{CeilDiv(-at.x, at.scale), CeilDiv(-at.y, at.scale), FloorDiv(w - at.x, at.scale),
+              FloorDiv(h - at.y, at.scale)};
+}
+
+Uint8* PixelAt(SDL_Surface* target, int x, int y) {
+  return static_cast<Uint8*>(target->pixels) + y * target->pitch + x * target->format->BytesPerPixel;
+}
+
+// Copies the picture's block `r` one to one.
+void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, const Placement& at) {
   const int w = r.x1 - r.x0;
   const int h = r.y1 - r.y0;
-  const int bytes_per_pixel = target->format->BytesPerPixel;
-  auto* dst = static_cast<Uint8*>(target->pixels) + (r.y0 + dy) * target->pitch + (r.x0 + dx) * bytes_per_pixel;
+  Uint8* dst = PixelAt(target, at.x + r.x0, at.y + r.y0);
   const Color* src = shown.Row(r.y0) + r.x0;
   if (target->format->format == SDL_PIXELFORMAT_XRGB8888) {
     for (int y = 0; y < h; ++y) std::memcpy(dst + y * target->pitch, src + y * shown.Width(), w * sizeof(Color));
@@ -28,17 +37,50 @@ void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, int dx,
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XRGB8888, src, src_pitch, target->format->format, dst, target->pitch);
   }
 }
+
+// Copies the picture's block `r` with each pixel a square: each row is
+// widened once (and converted once), then repeated.
+void CopyBlockEnlarged(SDL_Surface* target, const Surface& shown, const Rect& r, const Placement& at) {
+  const int k = at.scale;
+  const int wide = (r.x1 - r.x0) * k;
+  const bool same_format = target->format->format == SDL_PIXELFORMAT_XRGB8888;
+  std::vector<Color> widened(same_format ? 0 : static_cast<std::size_t>(wide));
+  const std::size_t row_bytes = static_cast<std::size_t>(wide) * target->format->BytesPerPixel;
+  for (int y = r.y0; y < r.y1; ++y) {
+    Uint8* first = PixelAt(target, at.x + r.x0 * k, at.y + y * k);
+    Color* out = same_format ? reinterpret_cast<Color*>(first) : widened.data();
+    for (const Color* p = shown.Row(y) + r.x0; p != shown.Row(y) + r.x1; ++p) out = std::fill_n(out, k, *p);
+    if (!same_format) {
+      SDL_ConvertPixels(wide, 1, SDL_PIXELFORMAT_XRGB8888, widened.data(), wide * static_cast<int>(sizeof(Color)),
+                        target->format->format, first, target->pitch);
+    }
+    for (int copy = 1; copy < k; ++copy) std::memcpy(first + copy * target->pitch, first, row_bytes);
+  }
+}
 }  // namespace
 
+Placement Centred(const Surface& shown, int width, int height, int scale) {
+  return Placement{(width - shown.Width() * scale) / 2, (height - shown.Height() * scale) / 2, scale};
+}
+
+Rect OnWindow(const Rect& r, const Placement& at) {
+  const int k = at.scale;
+  return Rect{at.x + r.x0 * k, at.y + r.y0 * k, at.x + r.x1 * k, at.y + r.y1 * k};
+}
+
 std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed,
-                                   int offset_x, int offset_y) {
+                                   const Placement& at) {
   std::vector<SDL_Rect> sent;
-  const Rect whole_target{0, 0, target->w, target->h};
+  const Rect shown_part = ShownOn(target->w, target->h, at);
   for (const Rect& r : changed) {
-    const Rect on_target = Intersect(Offset(r, offset_x, offset_y), whole_target);
-    if (on_target.Empty()) continue;
-    CopyBlock(target, shown, Offset(on_target, -offset_x, -offset_y), offset_x, offset_y);
-    sent.push_back(ToSdl(on_target));
+    const Rect part = Intersect(r, shown_part);
+    if (part.Empty()) continue;
+    if (at.scale == 1) {
+      CopyBlock(target, shown, part, at);
+    } else {
+      CopyBlockEnlarged(target, shown, part, at);
+    }
+    sent.push_back(ToSdl(OnWindow(part, at)));
   }
   return sent;
 }

@@ -1,4 +1,4 @@
-// Puts the changed parts of the shown surface on the window's pixels.
+// Puts the changed parts of the shown surface on the window's pixels, each picture pixel a square of them.
 #pragma once
 
 #include <SDL.h>
@@ -8,12 +8,26 @@
 
 #include "platform/surface.h"
 
-// Copies the blocks `changed` of `shown` to `target` with the picture's
-// top-left at (offset_x, offset_y), each clipped to the target and
-// converted when the target's format is not 0x00RRGGBB. Returns the blocks
-// of the target that were written, for the window to update.
+// Where the picture lies on the window's pixels: its top-left corner, and
+// the side of the square of window pixels each picture pixel becomes.
+struct Placement {
+  int x = 0, y = 0;
+  int scale = 1;
+};
+
+// The picture centred in a window of `width` × `height` pixels at `scale`.
+Placement Centred(const Surface& shown, int width, int height, int scale);
+
+// The window pixels that picture pixels `r` become.
+Rect OnWindow(const Rect& r, const Placement& at);
+
+// Copies the blocks `changed` of `shown` to `target` placed `at`, each
+// picture pixel drawn as a square (never smoothed), converted when the
+// target's format is not 0x00RRGGBB. Only picture pixels whose whole square
+// lies on the target are drawn. Returns the blocks of the target that were
+// written, for the window to update.
 std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed,
-                                   int offset_x, int offset_y);
+                                   const Placement& at);
 // `color` as a pixel of `target`. SDL_MapRGB gets the 10-bit channels of a
 // depth-30 screen wrong (white comes out black); a conversion does not.
 Uint32 TargetPixel(const SDL_Surface* target, Color color);

@@ -1,0 +1,54 @@
+// Reads the desktop's scale for the game's window: GDK_SCALE, Xft.dpi from the X resources, the pixel ratio.
+#include "platform/desktop_scale.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xresource.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Xft.dpi as the X resources hold it (what `xrdb` loaded and desktops such
+// as GNOME, KDE and Xfce set to 96 times their scale); nothing off X.
+std::optional<double> XftDpi(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const char* resources = XResourceManagerString(info.info.x11.display);
+  if (!resources) return std::nullopt;
+  XrmInitialize();
+  const XrmDatabase db = XrmGetStringDatabase(resources);
+  if (!db) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  std::optional<double> dpi;
+  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+    dpi = ParseScaleNumber(value.addr);
+  }
+  XrmDestroyDatabase(db);
+  return dpi;
+}
+
+std::optional<double> GdkScale() {
+  const char* text = std::getenv("GDK_SCALE");
+  return text ? ParseScaleNumber(text) : std::nullopt;
+}
+
+}  // namespace
+
+int PixelRatio(SDL_Window* window) {
+  int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+  return w > 0 && pixels_w > w ? pixels_w / w : 1;
+}
+
+ScaleSigns ReadScaleSigns(SDL_Window* window) { return ScaleSigns{GdkScale(), XftDpi(window), PixelRatio(window)}; }
+
+ScreenRoom RoomFor(SDL_Window* window, int frame_width, int frame_height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0) return ScreenRoom{};
+  const int ratio = PixelRatio(window);
+  return ScreenRoom{usable.w * ratio, usable.h * ratio, frame_width * ratio, frame_height * ratio};
+}

@@ -1,0 +1,38 @@
+// A private Wayland compositor for one test: weston, shown in a window of the test's own X server.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "x_display.h"
+
+// weston with its x11 backend, filling a private Xvfb of `spec`'s size: its
+// screen is the compositor's output, read and pointed at through X. (Its
+// headless backend offers no input seat, and SDL 2.26 crashes without one.)
+class Compositor {
+ public:
+  // Starts both servers and waits until weston takes clients; on failure
+  // XDisplayName() is empty and `error` says why. `scale` is the output's.
+  Compositor(std::string& error, ScreenSpec spec = {}, int scale = 1);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // The X server that shows the output.
+  const std::string& XDisplayName() const { return x_name_; }
+  // The environment of a client of the compositor: its socket and runtime
+  // directory, and no X display to fall back on.
+  std::vector<std::string> ClientEnvironment() const;
+
+ private:
+  bool Start(const ScreenSpec& spec, int scale, std::string& error);
+
+  std::unique_ptr<VirtualScreen> screen_;
+  std::filesystem::path runtime_dir_;
+  std::string socket_;
+  std::unique_ptr<ChildProcess> weston_;
+  std::string x_name_;
+};
