@@ -38,6 +38,34 @@ void CopyBlock(SDL_Surface* target, const Surface& shown, const Rect& r, const P
   }
 }
 
+// Writes each of `n` pixels K times over; K is fixed so that the loop
+// unrolls.
+template <int K>
+Color* WidenBy(const Color* src, int n, Color* out) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < K; ++j) out[j] = src[i];
+    out += K;
+  }
+  return out;
+}
+
+void Widen(const Color* src, int n, int k, Color* out) {
+  switch (k) {
+    case 2:
+      WidenBy<2>(src, n, out);
+      break;
+    case 3:
+      WidenBy<3>(src, n, out);
+      break;
+    case 4:
+      WidenBy<4>(src, n, out);
+      break;
+    default:
+      for (int i = 0; i < n; ++i) out = std::fill_n(out, k, src[i]);
+      break;
+  }
+}
+
 // Copies the picture's block `r` with each pixel a square: each row is
 // widened once (and converted once), then repeated.
 void CopyBlockEnlarged(SDL_Surface* target, const Surface& shown, const Rect& r, const Placement& at) {
@@ -49,7 +77,7 @@ void CopyBlockEnlarged(SDL_Surface* target, const Surface& shown, const Rect& r,
   for (int y = r.y0; y < r.y1; ++y) {
     Uint8* first = PixelAt(target, at.x + r.x0 * k, at.y + y * k);
     Color* out = same_format ? reinterpret_cast<Color*>(first) : widened.data();
-    for (const Color* p = shown.Row(y) + r.x0; p != shown.Row(y) + r.x1; ++p) out = std::fill_n(out, k, *p);
+    Widen(shown.Row(y) + r.x0, r.x1 - r.x0, k, out);
     if (!same_format) {
       SDL_ConvertPixels(wide, 1, SDL_PIXELFORMAT_XRGB8888, widened.data(), wide * static_cast<int>(sizeof(Color)),
                         target->format->format, first, target->pitch);
