@@ -3,8 +3,11 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -12,11 +15,37 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kStartTimeout{15000};
 constexpr std::chrono::milliseconds kPollPeriod{20};
+constexpr int kStripBelow = 16;
 
 // A fresh directory only this user may enter, as XDG_RUNTIME_DIR must be.
 std::filesystem::path MakeRuntimeDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "rokumasu-wayland-XXXXXX").string();
   return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+constexpr char kBlankTheme[] = "rokumasu-blank";
+
+// An Xcursor file of one image: a single transparent pixel.
+void WriteBlankCursor(const std::filesystem::path& file) {
+  constexpr std::uint32_t kImage = 0xfffd0002, kSize = 24;
+  const std::array<std::uint32_t, 16> words = {
+      0x72756358, 16, 0x10000, 1,          // "Xcur", header size, version, one entry
+      kImage, kSize, 28,                   // the entry: an image of nominal size 24 at byte 28
+      36, kImage, kSize, 1, 1, 1, 0, 0, 0,  // its header: version, 1 x 1, hot spot 0,0, no delay
+  };
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(words.data()), sizeof words);
+  const std::uint32_t transparent = 0;
+  out.write(reinterpret_cast<const char*>(&transparent), sizeof transparent);
+}
+
+// The compositor draws the pointer into its output, over the game's picture:
+// the game is given a cursor theme whose pointers are transparent, so that
+// the output shows the picture alone.
+void WriteBlankCursorTheme(const std::filesystem::path& icons) {
+  const std::filesystem::path cursors = icons / kBlankTheme / "cursors";
+  std::filesystem::create_directories(cursors);
+  for (const char* name : {"left_ptr", "default", "arrow", "hand1", "hand2", "pointer"}) WriteBlankCursor(cursors / name);
 }
 
 std::string SocketName() {
@@ -41,13 +70,16 @@ Compositor::~Compositor() {
 }
 
 bool Compositor::Start(const ScreenSpec& spec, int scale, std::string& error) {
-  screen_ = std::make_unique<VirtualScreen>(error, spec);
+  ScreenSpec with_strip = spec;
+  with_strip.height += kStripBelow;
+  screen_ = std::make_unique<VirtualScreen>(error, with_strip);
   if (screen_->Name().empty()) return false;
   runtime_dir_ = MakeRuntimeDir();
   if (runtime_dir_.empty()) {
     error = "cannot make a runtime directory for weston";
     return false;
   }
+  WriteBlankCursorTheme(runtime_dir_ / "icons");
   socket_ = SocketName();
   std::vector<std::string> env = EnvironmentFor(screen_->Name());
   SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir_.string());
@@ -70,6 +102,7 @@ bool Compositor::Start(const ScreenSpec& spec, int scale, std::string& error) {
     std::this_thread::sleep_for(kPollPeriod);
   }
   x_name_ = screen_->Name();
+  off_output_ = Point{spec.width / 2, spec.height + kStripBelow / 2};
   return true;
 }
 
@@ -77,5 +110,7 @@ std::vector<std::string> Compositor::ClientEnvironment() const {
   std::vector<std::string> env = EnvironmentWithoutDisplay();
   SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir_.string());
   SetVariable(env, "WAYLAND_DISPLAY", socket_);
+  SetVariable(env, "XCURSOR_PATH", (runtime_dir_ / "icons").string());
+  SetVariable(env, "XCURSOR_THEME", kBlankTheme);
   return env;
 }

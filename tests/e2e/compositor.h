@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "child_process.h"
+#include "screen_reading.h"
 #include "x_display.h"
 
-// weston with its x11 backend, filling a private Xvfb of `spec`'s size: its
-// screen is the compositor's output, read and pointed at through X. (Its
-// headless backend offers no input seat, and SDL 2.26 crashes without one.)
+// weston with its x11 backend in a private Xvfb: its output, of `spec`'s
+// size, is a window at the screen's top-left, read and pointed at through X.
+// (Its headless backend offers no input seat, and SDL 2.26 crashes without
+// one.) A strip of the screen below the output is left bare: weston follows
+// the X pointer by its moves from where it last came in, so a pointer that
+// comes in from there puts weston's pointer where X has it.
 class Compositor {
  public:
   // Starts both servers and waits until weston takes clients; on failure
@@ -23,6 +27,8 @@ class Compositor {
 
   // The X server that shows the output.
   const std::string& XDisplayName() const { return x_name_; }
+  // A point of the bare strip below the output.
+  Point OffOutput() const { return off_output_; }
   // The environment of a client of the compositor: its socket and runtime
   // directory, and no X display to fall back on.
   std::vector<std::string> ClientEnvironment() const;
@@ -35,4 +41,5 @@ class Compositor {
   std::string socket_;
   std::unique_ptr<ChildProcess> weston_;
   std::string x_name_;
+  Point off_output_;
 };

@@ -10,13 +10,6 @@ namespace {
 
 constexpr int kQuitItem = 2;
 
-::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {
-  const std::optional<ExitStatus> end = program.WaitForEnd(kEndTimeout);
-  if (!end) return ::testing::AssertionFailure() << "still running after " << kEndTimeout.count() << " ms";
-  if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
-  return ::testing::AssertionSuccess();
-}
-
 TEST_F(GameWindowTest, TheQuitItemEndsTheProgram) {
   ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));

@@ -2,8 +2,11 @@
 #include "game_session.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -54,6 +57,11 @@ GameSession::~GameSession() {
   game_.reset();
   window_manager_.reset();
   screen_.reset();
+  compositor_.reset();
+}
+
+const std::string& GameSession::DisplayName() const {
+  return compositor_ ? compositor_->XDisplayName() : screen_->Name();
 }
 
 ::testing::AssertionResult GameSession::Launch(std::optional<std::uint32_t> seed_wanted) {
@@ -69,15 +77,24 @@ GameSession::~GameSession() {
 
 ::testing::AssertionResult GameSession::StartScreen(const LaunchOptions& options) {
   std::string error;
-  screen_ = std::make_unique<VirtualScreen>(error, options.screen);
-  if (screen_->Name().empty()) return ::testing::AssertionFailure() << "no X server: " << error;
-  x_ = std::make_unique<XClient>(screen_->Name(), kConnectTimeout);
-  if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << screen_->Name();
+  if (options.wayland) {
+    compositor_ = std::make_unique<Compositor>(error, options.screen, options.output_scale);
+    if (compositor_->XDisplayName().empty()) return ::testing::AssertionFailure() << "no compositor: " << error;
+  } else {
+    screen_ = std::make_unique<VirtualScreen>(error, options.screen);
+    if (screen_->Name().empty()) return ::testing::AssertionFailure() << "no X server: " << error;
+  }
+  x_ = std::make_unique<XClient>(DisplayName(), kConnectTimeout);
+  if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << DisplayName();
   if (options.openbox) {
     if (::testing::AssertionResult started = StartOpenbox(); !started) return started;
   }
-  for (const std::vector<std::string>& command : options.before_game) {
-    const std::optional<ExitStatus> end = RunCommand(command, EnvironmentFor(screen_->Name()), kCommandTimeout);
+  std::vector<std::vector<std::string>> commands = options.before_game;
+  // The resources as a desktop's settings daemon loads them.
+  if (!options.x_resources.empty())
+    commands.push_back({"sh", "-c", "printf '%s\\n' \"$0\" | xrdb -nocpp -load -", options.x_resources});
+  for (const std::vector<std::string>& command : commands) {
+    const std::optional<ExitStatus> end = RunCommand(command, EnvironmentFor(DisplayName()), kCommandTimeout);
     if (!end || !end->ExitedWithZero())
       return ::testing::AssertionFailure() << command.front() << ": " << (end ? end->Describe() : "did not end");
   }
@@ -101,21 +118,22 @@ GameSession::~GameSession() {
 }
 
 ::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
-  std::vector<std::string> env = EnvironmentFor(screen_->Name());
+  std::vector<std::string> env = compositor_ ? compositor_->ClientEnvironment() : EnvironmentFor(DisplayName());
   const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
   // The program, or the command that runs it (wine and its prefix first).
   const std::vector<std::string> program{ROKUMASU_GAME};
   std::vector<std::string> command = program;
+  command.insert(command.end(), options.args.begin(), options.args.end());
   if (!options.tick_trace_file.empty()) {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
-    command = {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", options.tick_trace_file};
-    command.insert(command.end(), program.begin(), program.end());
+    command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", options.tick_trace_file});
   }
   game_ = std::make_unique<ChildProcess>(command, env);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
-  if (::testing::AssertionResult found = FindWindow(); !found) return found;
+  scale_ = options.scale;
+  if (::testing::AssertionResult found = compositor_ ? FindPictureOnOutput() : FindWindow(); !found) return found;
   // A window partly off the screen cannot be read back.
   return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();
 }
@@ -133,14 +151,63 @@ GameSession::~GameSession() {
                                        << " ms";
 }
 
+// The game's picture is the one area of the compositor's output in the
+// background colour (the title screen's edges are all background): found
+// once it is shown in full, at the size the scale makes it.
+::testing::AssertionResult GameSession::FindPictureOnOutput() {
+  window_ = x_->Root();
+  const Clock::time_point deadline = Clock::now() + kWindowTimeout;
+  Rect found;
+  while (Clock::now() < deadline) {
+    if (std::optional<Surface> output = x_->Capture(window_)) {
+      found = AreaOfColor(*output, Shade::Background);
+      on_output_ = Point{found.x0, found.y0};
+      if (found.x1 - found.x0 == kGameWidth * scale_ && found.y1 - found.y0 == kGameHeight * scale_)
+        return PointerIntoOutput();
+    }
+    if (const std::optional<ExitStatus> end = game_->EndedYet())
+      return ::testing::AssertionFailure() << "the game ended before showing its window: " << end->Describe();
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  return ::testing::AssertionFailure() << "no picture of the game on the compositor's output within "
+                                       << kWindowTimeout.count() << " ms (the background colour spans "
+                                       << found.x1 - found.x0 << " x " << found.y1 - found.y0 << ")";
+}
+
+// Brings the pointer into the compositor's output from outside it, over
+// the picture's top-left corner.
+::testing::AssertionResult GameSession::PointerIntoOutput() {
+  const Point off = compositor_->OffOutput();
+  if (::testing::AssertionResult out = RunXdotool({"mousemove", std::to_string(off.x), std::to_string(off.y)}); !out)
+    return out;
+  return PointAt(Point{0, 0});
+}
+
+// The picture as the screen shows it, read back to one pixel per picture
+// pixel; nothing while it cannot be read, and `missed` says what is wrong
+// with it when it is not the picture at its scale.
+std::optional<Surface> GameSession::CaptureScreen(std::string& missed) {
+  std::optional<Surface> shot = x_->Capture(window_);
+  if (!shot) return std::nullopt;
+  if (compositor_) shot = Crop(*shot, Rect{on_output_.x, on_output_.y, on_output_.x + kGameWidth * scale_,
+                                           on_output_.y + kGameHeight * scale_});
+  if (shot->Width() != kGameWidth * scale_ || shot->Height() != kGameHeight * scale_) {
+    missed = "the window is " + std::to_string(shot->Width()) + " x " + std::to_string(shot->Height());
+    picture_ = std::move(*shot);
+    return std::nullopt;
+  }
+  return WholePixels(*shot, scale_, missed);
+}
+
 ::testing::AssertionResult GameSession::WaitUntilShown(const PictureCheck& check, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   std::string missed = "the window could not be read";
   for (;;) {
-    if (std::optional<Surface> shot = x_->Capture(window_)) {
+    std::string wrong;
+    std::optional<Surface> shot = CaptureScreen(wrong);
+    if (!wrong.empty()) return ::testing::AssertionFailure() << wrong << "; the picture is " << KeepPicture(picture_);
+    if (shot) {
       picture_ = std::move(*shot);
-      if (picture_.Width() != kGameWidth || picture_.Height() != kGameHeight)
-        return ::testing::AssertionFailure() << "the window is " << picture_.Width() << " x " << picture_.Height();
       const ::testing::AssertionResult shown = check(picture_);
       if (shown) return shown;
       missed = shown.message();
@@ -168,19 +235,25 @@ std::string GameSession::KeepPicture(const Surface& shot) const {
 ::testing::AssertionResult GameSession::RunXdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  const std::optional<ExitStatus> end = RunCommand(argv, EnvironmentFor(screen_->Name()), kCommandTimeout);
+  const std::optional<ExitStatus> end = RunCommand(argv, EnvironmentFor(DisplayName()), kCommandTimeout);
   if (end && end->ExitedWithZero()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "xdotool " << args.front() << ": "
                                        << (end ? end->Describe() : std::string("did not end"));
 }
 
-::testing::AssertionResult GameSession::PointAt(Point p) {
-  return RunXdotool({"mousemove", "--window", std::to_string(window_), std::to_string(p.x), std::to_string(p.y)});
+// xdotool's move to the top-left screen pixel of picture pixel `p`.
+std::vector<std::string> GameSession::MoveTo(Point p) const {
+  const int x = p.x * scale_, y = p.y * scale_;
+  if (compositor_) return {"mousemove", std::to_string(on_output_.x + x), std::to_string(on_output_.y + y)};
+  return {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)};
 }
 
+::testing::AssertionResult GameSession::PointAt(Point p) { return RunXdotool(MoveTo(p)); }
+
 ::testing::AssertionResult GameSession::PressAt(Point p, int x_button) {
-  return RunXdotool({"mousemove", "--window", std::to_string(window_), std::to_string(p.x), std::to_string(p.y),
-                     "click", std::to_string(x_button)});
+  std::vector<std::string> args = MoveTo(p);
+  args.insert(args.end(), {"click", std::to_string(x_button)});
+  return RunXdotool(args);
 }
 
 ::testing::AssertionResult GameSession::ChooseMenuItem(int item, int x_button) {
@@ -194,4 +267,11 @@ std::string GameSession::KeepPicture(const Surface& shot) const {
 ::testing::AssertionResult GameSession::StartGame(GameMode mode, int x_button) {
   if (::testing::AssertionResult chosen = ChooseMenuItem(static_cast<int>(mode), x_button); !chosen) return chosen;
   return WaitUntilShown([mode](const Surface& shot) { return ShowsModeName(shot, ModeName(mode)); });
+}
+
+::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {
+  const std::optional<ExitStatus> end = program.WaitForEnd(kEndTimeout);
+  if (!end) return ::testing::AssertionFailure() << "still running after " << kEndTimeout.count() << " ms";
+  if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
+  return ::testing::AssertionSuccess();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "compositor.h"
 #include "screen_reading.h"
 #include "x_display.h"
 
@@ -23,7 +24,8 @@ inline constexpr std::chrono::milliseconds kEndTimeout{2000};
 // A condition on a captured picture, saying what it missed.
 using PictureCheck = std::function<::testing::AssertionResult(const Surface&)>;
 
-// How a test's game is started: on what screen, under what window manager.
+// How a test's game is started: on what screen, under what window manager
+// or compositor, with what command line, at what scale.
 struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenSpec screen;
@@ -34,6 +36,15 @@ struct LaunchOptions {
   // When set, the game runs with ROKUMASU_TICK_TRACE=1, its stderr going to
   // this file.
   std::string tick_trace_file;
+  // The game on weston (inside the test's X server) alone, with no X display.
+  bool wayland = false;
+  int output_scale = 1;  // weston's output's scale
+  std::string x_resources;  // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
+  std::vector<std::string> args;  // the game's command line
+  // Each picture pixel is expected as a square of scale × scale screen
+  // pixels: the session reads the picture back at 640 × 480 (after checking
+  // that each square is of one colour) and points at squares' corners.
+  int scale = 1;
 };
 
 class GameSession {
@@ -50,9 +61,11 @@ class GameSession {
   ::testing::AssertionResult Launch(const LaunchOptions& options);
 
   XClient& X() { return *x_; }
+  // The game's X window; on Wayland the root of the X server that shows the
+  // compositor's output.
   XWindow Window() const { return window_; }
   ChildProcess& Game() { return *game_; }
-  const std::string& DisplayName() const { return screen_->Name(); }
+  const std::string& DisplayName() const;
 
   // Captures the window until `check` holds, up to `timeout`. On failure the
   // last picture is kept as a PNG file, named in the message.
@@ -62,7 +75,7 @@ class GameSession {
   const Surface& Picture() const { return picture_; }
 
   // The pointer, through the X test extension as xdotool drives it; x and y
-  // are pixels of the window.
+  // are pixels of the picture (at the top-left of their square).
   ::testing::AssertionResult PointAt(Point p);
   ::testing::AssertionResult PressAt(Point p, int x_button);
   // Any other xdotool command on this server, such as windowunmap.
@@ -78,15 +91,26 @@ class GameSession {
   ::testing::AssertionResult StartOpenbox();
   ::testing::AssertionResult LaunchGame(const LaunchOptions& options);
   ::testing::AssertionResult FindWindow();
+  ::testing::AssertionResult FindPictureOnOutput();
+  ::testing::AssertionResult PointerIntoOutput();
+  std::optional<Surface> CaptureScreen(std::string& missed);
+  std::vector<std::string> MoveTo(Point p) const;
   std::string KeepPicture(const Surface& shot) const;
 
+  std::unique_ptr<Compositor> compositor_;
   std::unique_ptr<VirtualScreen> screen_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<ChildProcess> window_manager_;
   std::unique_ptr<ChildProcess> game_;
   XWindow window_ = 0;
+  // Where the picture's top-left lies on the compositor's output.
+  Point on_output_;
+  int scale_ = 1;
   Surface picture_;
 };
+
+// Whether `program` ends with status 0 within kEndTimeout.
+::testing::AssertionResult EndsWithStatusZero(ChildProcess& program);
 
 // Each test has its own server and game.
 class GameWindowTest : public ::testing::Test {

@@ -242,3 +242,36 @@ BoardLooks OpenedBoard() {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the mode name does not read " << name;
 }
+
+Rect AreaOfColor(const Surface& shot, Color color) {
+  Rect box{shot.Width(), shot.Height(), 0, 0};
+  for (int y = 0; y < shot.Height(); ++y) {
+    const Color* row = shot.Row(y);
+    for (int x = 0; x < shot.Width(); ++x) {
+      if (row[x] != color) continue;
+      box = Rect{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+    }
+  }
+  return box.Empty() ? Rect{} : box;
+}
+
+Surface Crop(const Surface& shot, const Rect& r) {
+  Surface part(r.x1 - r.x0, r.y1 - r.y0);
+  BitBlt(part, 0, 0, part.Width(), part.Height(), shot, r.x0, r.y0);
+  return part;
+}
+
+std::optional<Surface> WholePixels(const Surface& shot, int scale, std::string& why) {
+  Surface picture(shot.Width() / scale, shot.Height() / scale);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color c = shot.Pixel(x * scale, y * scale);
+      if (!AllColor(shot, Block(x * scale, y * scale, scale, scale), c)) {
+        why = "the square of picture pixel " + std::to_string(x) + "," + std::to_string(y) + " is not of one colour";
+        return std::nullopt;
+      }
+      picture.MutableRow(y)[x] = c;
+    }
+  }
+  return picture;
+}

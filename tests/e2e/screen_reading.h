@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "board/board.h"
@@ -76,3 +77,12 @@ BoardLooks OpenedBoard();
 ::testing::AssertionResult BoardShows(const Surface& shot, const BoardLooks& expected);
 // Whether the mode name at the top right reads `name`.
 ::testing::AssertionResult ShowsModeName(const Surface& shot, const char* name);
+
+// Screens that show more than the picture, pixel for pixel.
+// The bounding box of the pixels in `color`; empty when there are none.
+Rect AreaOfColor(const Surface& shot, Color color);
+// The block `r` of `shot` (which must lie inside it) as a picture of its own.
+Surface Crop(const Surface& shot, const Rect& r);
+// `shot` read back to one pixel per `scale` × `scale` square when every
+// square is of one colour; else nothing, and `why` names a square that is not.
+std::optional<Surface> WholePixels(const Surface& shot, int scale, std::string& why);

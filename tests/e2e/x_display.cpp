@@ -163,6 +163,8 @@ std::optional<FrameExtents> XClient::FrameExtentsOf(XWindow window) {
   return FrameExtents{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
 }
 
+XWindow XClient::Root() { return DefaultRootWindow(display_); }
+
 std::optional<Surface> XClient::Capture(XWindow window) {
   const std::optional<WindowGeometry> g = GeometryOf(window);
   if (!g) return std::nullopt;

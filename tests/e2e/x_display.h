@@ -79,6 +79,8 @@ class XClient {
   bool WindowManagerRuns();
   // _NET_FRAME_EXTENTS, once the window manager has set it.
   std::optional<FrameExtents> FrameExtentsOf(XWindow window);
+  // The screen's root window, which holds everything shown.
+  XWindow Root();
   // The window's client area as the screen shows it, or nothing while it
   // cannot be read (not mapped, gone).
   std::optional<Surface> Capture(XWindow window);
