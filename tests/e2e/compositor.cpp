@@ -112,5 +112,12 @@ std::vector<std::string> Compositor::ClientEnvironment() const {
   SetVariable(env, "WAYLAND_DISPLAY", socket_);
   SetVariable(env, "XCURSOR_PATH", (runtime_dir_ / "icons").string());
   SetVariable(env, "XCURSOR_THEME", kBlankTheme);
+  // A sanitized game still checks every access here, but not its leaks:
+  // SDL's Wayland driver loads Mesa's GL for every window, and what Mesa
+  // leaks at exit comes from a driver unloaded by then, which LeakSanitizer
+  // can neither name nor so be told to ignore. The game's own code is
+  // checked for leaks on X.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  SetVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   return env;
 }

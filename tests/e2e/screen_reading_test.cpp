@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pixels.h"
 #include "support/scene.h"
 
 namespace {
@@ -54,6 +55,35 @@ TEST(ScreenReading, TellsAWipedCellFromAnyFace) {
     panel.Paint(s.frm.PicGame, s.frm.PicPanels);
     EXPECT_EQ(ReadPanel(s.frm.PicGame, CellCorner(0, 0)).kind, CellKind::Other) << "wipe frame " << frame;
   }
+}
+
+// The reading of an enlarged screen: the title drawn in memory, each pixel
+// made a 2 x 2 square at (8, 4) of a larger screen.
+TEST(ScreenReading, FindsAnEnlargedPictureAndReadsItBackOnlyWhenEverySquareIsOfOneColour) {
+  Scene s;
+  const Surface& title = s.frm.PicGame;
+  Surface screen(2 * title.Width() + 20, 2 * title.Height() + 10);
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) {
+      const int px = (x - 8) / 2, py = (y - 4) / 2;
+      const bool inside = x >= 8 && y >= 4 && px < title.Width() && py < title.Height();
+      screen.MutableRow(y)[x] = inside ? title.Pixel(px, py) : Shade::Black;
+    }
+  }
+  const Rect found = AreaOfColor(screen, Shade::Background);
+  EXPECT_EQ(found.x0, 8);
+  EXPECT_EQ(found.y0, 4);
+  EXPECT_EQ(found.x1, 8 + 2 * title.Width());
+  EXPECT_EQ(found.y1, 4 + 2 * title.Height());
+  Surface enlarged = Crop(screen, found);
+  std::string why;
+  const std::optional<Surface> read = WholePixels(enlarged, 2, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_TRUE(SameArea(*read, title, Rect{0, 0, title.Width(), title.Height()}));
+
+  enlarged.MutableRow(301)[201] ^= 1;  // one pixel of the square of (100, 150)
+  EXPECT_FALSE(WholePixels(enlarged, 2, why));
+  EXPECT_EQ(why, "the square of picture pixel 100,150 is not of one colour");
 }
 
 }  // namespace

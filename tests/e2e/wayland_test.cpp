@@ -47,4 +47,19 @@ TEST_F(WaylandTest, SigtermDuringAGameEndsTheProgram) {
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
+// The compositor's own scale: the window is sized in its units and its
+// buffer made at its scale, each picture pixel a square of 2 x 2.
+TEST(WaylandScaleTest, OnAnOutputOfScaleTwoEachPicturePixelIsASquareOfFour) {
+  GameSession game;
+  LaunchOptions options;
+  options.wayland = true;
+  options.screen = ScreenSpec{2560, 2048, 24};
+  options.output_scale = 2;
+  options.scale = 2;
+  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  const BoardLooks opened = OpenedBoard();
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+}
+
 }  // namespace
