@@ -20,7 +20,9 @@ constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
 constexpr Rect kPreviewArea{424, 144, 632, 208};
 constexpr int kPresses = 6;
 
-::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {
+// Whether the program ends with status 0 within the time wine takes to wind
+// a process down.
+::testing::AssertionResult EndsWithStatusZeroUnderWine(ChildProcess& program) {
   const std::optional<ExitStatus> end = program.WaitForEnd(kWineEndTimeout);
   if (!end) return ::testing::AssertionFailure() << "still running after " << kWineEndTimeout.count() << " ms";
   if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
@@ -98,13 +100,13 @@ TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromThe
 
 TEST_F(GameWindowTest, TheQuitItemEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+  EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
 }
 
 TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
   ASSERT_TRUE(game.X().RequestClose(game.Window()));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+  EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
 }
 
 // A line for the player comes in a message box, since a program of the
