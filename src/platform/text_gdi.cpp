@@ -131,13 +131,27 @@ class GdiFace : public FontFace {
                        [this](char32_t ch) { return GlyphIndex(dc_, ch).has_value(); });
   }
 
-  // Taken from the face's metrics, never from glyphs, so that a tall glyph
-  // cannot shift the text.
+  // The character cell is the face's em box (its typographic ascender and
+  // descender, which Japanese faces set to their em square), its top at the
+  // text's top, as the Linux renderer lays it; a face without those figures
+  // gives its line's. Taken from the face's figures, never from glyphs, so
+  // that a tall glyph cannot shift the text.
   LineMetrics Measure(long size64) override {
-    TEXTMETRICW tm{};
-    if (!SetSize(size64) || !GetTextMetricsW(dc_, &tm)) return {};
-    const int ascent = CeilScaled(tm.tmAscent, size_.scale);
-    return LineMetrics{ascent, ascent + CeilScaled(tm.tmDescent, size_.scale)};
+    if (!SetSize(size64)) return {};
+    OUTLINETEXTMETRICW otm{};
+    otm.otmSize = sizeof(otm);
+    LONG above = 0, below = 0;
+    if (GetOutlineTextMetricsW(dc_, sizeof(otm), &otm) != 0 && otm.otmAscent > -otm.otmDescent) {
+      above = otm.otmAscent;
+      below = -otm.otmDescent;
+    } else if (TEXTMETRICW tm{}; GetTextMetricsW(dc_, &tm)) {
+      above = tm.tmAscent;
+      below = tm.tmDescent;
+    } else {
+      return {};
+    }
+    const int ascent = CeilScaled(above, size_.scale);
+    return LineMetrics{ascent, ascent + CeilScaled(below, size_.scale)};
   }
 
   std::optional<Glyph> Render(char32_t ch, long size64) override {
