@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/tick_schedule.h"
 #include "platform/wide_text.h"
+#include "platform/window_scale.h"
 
 namespace {
 
@@ -124,10 +125,6 @@ UINT DpiOf(HWND window) {
   return dpi > 0 ? static_cast<UINT>(dpi) : kLogicalDpi;
 }
 
-// The whole factor the picture is enlarged by at `dpi`: 1 up to 191 dpi, 2
-// from 192, and so on.
-int ScaleFor(UINT dpi) { return std::max(1, static_cast<int>(dpi) / kLogicalDpi); }
-
 // The outer size of a window whose client area is w × h at `dpi`.
 SIZE OuterSize(int w, int h, UINT dpi) {
   RECT r{0, 0, w, h};
@@ -138,6 +135,17 @@ SIZE OuterSize(int w, int h, UINT dpi) {
     AdjustWindowRectEx(&r, kStyle, FALSE, 0);
   }
   return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Room for the window on the monitor it is on: the work area (without the
+// taskbar) and the frame around the client area, in device pixels.
+ScreenRoom RoomFor(HWND window, UINT dpi) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return {};
+  const SIZE frame = OuterSize(0, 0, dpi);
+  return ScreenRoom{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top, frame.cx,
+                    frame.cy};
 }
 
 // The 32 × 32 icon with its alpha; its mask is unused but required.
@@ -196,6 +204,7 @@ struct Desktop::Impl {
   void OnPress(UINT message, WPARAM w, LPARAM l);
   void OnMove(WPARAM w, LPARAM l);
   void OnDpiChanged(WPARAM w, const RECT& suggested);
+  int ScaleAt(UINT dpi) const;
   float ImageX(LPARAM l) const { return static_cast<float>(GET_X_LPARAM(l) - offset_x) / static_cast<float>(scale); }
   float ImageY(LPARAM l) const { return static_cast<float>(GET_Y_LPARAM(l) - offset_y) / static_cast<float>(scale); }
 
@@ -285,8 +294,15 @@ void Desktop::Impl::OnMove(WPARAM w, LPARAM l) {
   PresentChanged();
 }
 
+// The factor --scale asks for, or the largest whole one the monitor's scale
+// (96 dpi to 1) allows while the window fits its work area, as on Linux.
+int Desktop::Impl::ScaleAt(UINT dpi) const {
+  if (setup.scale > 0) return setup.scale;
+  return WholeScale(static_cast<double>(dpi) / kLogicalDpi, client_width, client_height, RoomFor(window, dpi));
+}
+
 void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
-  scale = ScaleFor(LOWORD(w));
+  scale = ScaleAt(LOWORD(w));
   const SIZE outer = OuterSize(client_width * scale, client_height * scale, LOWORD(w));
   SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window, nullptr, FALSE);
@@ -435,7 +451,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = "cannot open the window: " + LastErrorText();
     return nullptr;
   }
-  impl->scale = ScaleFor(DpiOf(impl->window));
+  impl->scale = impl->ScaleAt(DpiOf(impl->window));
   impl->Resize();
   impl->icon = MakeWindowIcon(setup.icon);
   if (impl->icon != nullptr) {

@@ -109,6 +109,25 @@ TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
   EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
 }
 
+// --scale as on Linux: each picture pixel a square of whole screen pixels
+// (the session reads the picture back square by square), and the menu and
+// the board answer presses at the enlarged positions.
+TEST(WineScaleTest, TheScaleOptionEnlargesTheWindowByWholePixelsAndPressesLandOnTheirCells) {
+  LaunchOptions options;
+  options.screen = ScreenSpec{2560, 1600, 24};
+  options.args = {"--scale", "2"};
+  options.scale = 2;
+  GameSession game;
+  ASSERT_TRUE(game.Launch(options));
+  const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->width, 2 * kGameWidth);
+  EXPECT_EQ(at->height, 2 * kGameHeight);
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  const BoardLooks opened = OpenedBoard();
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+}
+
 // A line for the player comes in a message box, since a program of the
 // Windows subsystem has no console; dismissing it ends the program with 1.
 TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
