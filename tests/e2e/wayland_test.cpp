@@ -2,7 +2,12 @@
 // started with the pointer, and each way out ending with status 0.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "game_session.h"
 #include "window/frm_game.h"
@@ -60,6 +65,28 @@ TEST(WaylandScaleTest, OnAnOutputOfScaleTwoEachPicturePixelIsASquareOfFour) {
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   const BoardLooks opened = OpenedBoard();
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+}
+
+// With no way to put pixels on a window (here: no EGL, which SDL's Wayland
+// driver needs for every window) the game says so in one line and ends with
+// status 1, rather than running with nothing on screen.
+TEST(WaylandRefusalTest, WithNothingToPresentWithTheGameSaysSoInOneLineAndEndsWithStatusOne) {
+  std::string error;
+  const Compositor compositor(error);
+  ASSERT_FALSE(compositor.XDisplayName().empty()) << error;
+  std::vector<std::string> env = compositor.ClientEnvironment();
+  SetVariable(env, "__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent");  // the GL dispatcher finds no EGL
+  const std::string said = ::testing::TempDir() + "rokumasu-e2e-no-egl-" + std::to_string(getpid());
+  const std::optional<ExitStatus> end =
+      RunCommand({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ROKUMASU_GAME, said}, env, std::chrono::seconds(20));
+  ASSERT_TRUE(end) << "still running with nothing on screen";
+  EXPECT_EQ(end->Describe(), "exit status 1");
+  std::ifstream lines(said);
+  std::string first, second;
+  std::getline(lines, first);
+  EXPECT_TRUE(first.starts_with("rokumasu: cannot open the window: ")) << first;
+  EXPECT_FALSE(std::getline(lines, second)) << "a second line: " << second;
+  std::remove(said.c_str());
 }
 
 }  // namespace
