@@ -109,23 +109,46 @@ TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
   EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
 }
 
-// --scale as on Linux: each picture pixel a square of whole screen pixels
-// (the session reads the picture back square by square), and the menu and
-// the board answer presses at the enlarged positions.
-TEST(WineScaleTest, TheScaleOptionEnlargesTheWindowByWholePixelsAndPressesLandOnTheirCells) {
+// The window's picture read back at `scale` until `check` holds. Wine may
+// put an enlarged present on the screen in strips, so a read in the middle
+// of one can catch a square half old, half new: such a read is taken again.
+::testing::AssertionResult WaitUntilScaledShows(GameSession& game, int scale, const PictureCheck& check) {
+  const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+  std::string missed = "the window could not be read";
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const std::optional<Surface> shot = game.X().Capture(game.Window())) {
+      if (const std::optional<Surface> picture = WholePixels(*shot, scale, missed)) {
+        const ::testing::AssertionResult shown = check(*picture);
+        if (shown) return shown;
+        missed = shown.message();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  return ::testing::AssertionFailure() << "not shown within " << kShowTimeout.count() << " ms: " << missed;
+}
+
+// --scale as on Linux: each picture pixel a square of whole screen pixels,
+// and a press at the enlarged position of a menu item chooses it.
+TEST(WineScaleTest, TheScaleOptionEnlargesTheWindowByWholePixelsAndPressesLandOnTheirItems) {
+  constexpr int kScale = 2;
   LaunchOptions options;
   options.screen = ScreenSpec{2560, 1600, 24};
-  options.args = {"--scale", "2"};
-  options.scale = 2;
+  options.args = {"--scale", std::to_string(kScale)};
+  options.scale = kScale;
+  options.picture_readable = false;  // read here, a present at a time
   GameSession game;
   ASSERT_TRUE(game.Launch(options));
   const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
   ASSERT_TRUE(at);
-  EXPECT_EQ(at->width, 2 * kGameWidth);
-  EXPECT_EQ(at->height, 2 * kGameHeight);
-  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  EXPECT_EQ(at->width, kScale * kGameWidth);
+  EXPECT_EQ(at->height, kScale * kGameHeight);
+  ASSERT_TRUE(WaitUntilScaledShows(game, kScale, ShowsTitleScreen));
+  const Point item = OnMenuItem(static_cast<int>(GameMode::Endless));
+  ASSERT_TRUE(game.RunXdotool({"mousemove", "--window", std::to_string(game.Window()), std::to_string(kScale * item.x),
+                               std::to_string(kScale * item.y), "click", "1"}));
   const BoardLooks opened = OpenedBoard();
-  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+  EXPECT_TRUE(WaitUntilScaledShows(game, kScale, [&](const Surface& shot) { return BoardShows(shot, opened); }));
 }
 
 // A line for the player comes in a message box, since a program of the
