@@ -44,7 +44,7 @@ constexpr OptionSpec kOptions[] = {
      [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},
     {"version", nullptr, "show the version and exit",
      [](const char*, CommandLine& line) { line.action = Action::kVersion; return true; }},
-    {"scale", "N", nullptr, ApplyScale},
+    {"scale", "N", "enlarge the window N times, 1 to 8 (default: desktop's scale)", ApplyScale},
 };
 
 // getopt_long's value for kOptions[i]: above every character, so that it
