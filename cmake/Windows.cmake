@@ -17,8 +17,20 @@ target_link_libraries(rokumasu_game PUBLIC gdi32 user32)
 add_library(rokumasu_desktop STATIC src/platform/desktop_win32.cpp src/platform/report_win32.cpp)
 target_link_libraries(rokumasu_desktop PUBLIC rokumasu_game user32 gdi32 winmm)
 
+# The icon Explorer shows the program's file with, drawn by the game's own
+# icon code at build time (under wine), and the version, in its resources.
+enable_language(RC)
+add_executable(rokumasu_make_ico tools/make_ico.cpp)
+target_link_libraries(rokumasu_make_ico PRIVATE rokumasu_game)
+set(ROKUMASU_ICO ${CMAKE_BINARY_DIR}/rokumasu.ico)
+add_custom_command(OUTPUT ${ROKUMASU_ICO} COMMAND rokumasu_make_ico ${ROKUMASU_ICO} DEPENDS rokumasu_make_ico
+                   COMMENT "Drawing the program's icon")
+configure_file(src/app/rokumasu.rc.in ${CMAKE_BINARY_DIR}/rokumasu.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/rokumasu.rc PROPERTIES OBJECT_DEPENDS ${ROKUMASU_ICO})
+
 # A program of the Windows subsystem: no console window opens beside it.
-add_executable(rokumasu WIN32 src/app/main.cpp src/app/command_line.cpp)
+add_executable(rokumasu WIN32 src/app/main.cpp src/app/command_line.cpp ${CMAKE_BINARY_DIR}/rokumasu.rc
+                              ${ROKUMASU_ICO})
 target_link_libraries(rokumasu PRIVATE rokumasu_desktop)
 target_compile_definitions(rokumasu PRIVATE ROKUMASU_VERSION="${PROJECT_VERSION}")
 set_target_properties(rokumasu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
