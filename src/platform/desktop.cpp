@@ -178,6 +178,7 @@ struct Desktop::Impl {
   void Loop(Surface& shown, const WindowEvents& events);
   bool FindPixels(std::string& error);
   void SetClientSize(int w, int h);
+  int DesktopsScale();
 
   SDL_Window* window = nullptr;
   // The window's pixels where SDL's window surface cannot hold them (X).
@@ -424,6 +425,15 @@ void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
   }
 }
 
+// The whole scale the desktop asks for, as far as the picture and the frame
+// the window manager will draw around it (asked for on X before the window
+// is shown) fit the screen.
+int Desktop::Impl::DesktopsScale() {
+  const FrameWidths frame = XFrameOf(window).value_or(FrameOf(window));
+  const ScreenRoom room = RoomFor(window, frame.left + frame.right, frame.top + frame.bottom);
+  return WholeScale(DesktopScale(ReadScaleSigns(window)), setup.width, setup.height, room);
+}
+
 // A client area of w × h picture pixels, each a square of `scale` window
 // pixels; SDL sizes windows in units of pixel_ratio pixels.
 void Desktop::Impl::SetClientSize(int w, int h) {
@@ -460,9 +470,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   SetIcon(impl->window, setup.icon);
   if (!impl->FindPixels(error)) return nullptr;
   impl->setup = setup;
-  impl->scale = setup.scale > 0 ? setup.scale
-                                : WholeScale(DesktopScale(ReadScaleSigns(impl->window)), setup.width, setup.height,
-                                             RoomFor(impl->window, 0, 0));
+  impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
   impl->trace = TraceAsked();

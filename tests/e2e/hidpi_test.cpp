@@ -18,6 +18,7 @@ struct ScaleCase {
   std::vector<std::string> args;
   ScreenSpec screen;
   int scale;
+  bool openbox = false;
 };
 
 class WindowScaleTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -32,6 +33,7 @@ TEST_P(WindowScaleTest, TheWindowIsThePictureEnlargedByTheWholeScale) {
   options.x_resources = c.resources;
   options.args = c.args;
   options.scale = c.scale;
+  options.openbox = c.openbox;
   ASSERT_TRUE(game.Launch(options));
   const std::optional<WindowGeometry> g = game.X().GeometryOf(game.Window());
   ASSERT_TRUE(g);
@@ -45,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"XftDpi144IsBelowTwo", "Xft.dpi: 144", {}, kLargeScreen, 1},
                       ScaleCase{"XftDpi192OnAScreenTooSmallForTwo", "Xft.dpi: 192", {}, kSmallScreen, 1},
                       ScaleCase{"ScaleOption3", "", {"--scale", "3"}, kLargeScreen, 3},
-                      ScaleCase{"ScaleOptionOverTheDesktops", "Xft.dpi: 192", {"--scale=1"}, kLargeScreen, 1}),
+                      ScaleCase{"ScaleOptionOverTheDesktops", "Xft.dpi: 192", {"--scale=1"}, kLargeScreen, 1},
+                      ScaleCase{"XftDpi192UnderOpenbox", "Xft.dpi: 192", {}, kLargeScreen, 2, true},
+                      // 1280 pixels wide fits the screen, but not with the frame's borders.
+                      ScaleCase{"XftDpi192WhereTheFrameNoLongerFits", "Xft.dpi: 192", {}, ScreenSpec{}, 1, true}),
     [](const ::testing::TestParamInfo<ScaleCase>& tried) { return std::string(tried.param.name); });
 
 class DoubledTest : public ::testing::Test {
