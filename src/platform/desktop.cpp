@@ -427,10 +427,12 @@ void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
 
 // The whole scale the desktop asks for, as far as the picture and the frame
 // the window manager will draw around it (asked for on X before the window
-// is shown) fit the screen.
+// is shown) fit the monitor it is centred on.
 int Desktop::Impl::DesktopsScale() {
   const FrameWidths frame = XFrameOf(window).value_or(FrameOf(window));
-  const ScreenRoom room = RoomFor(window, frame.left + frame.right, frame.top + frame.bottom);
+  const Rect monitor = CentringAreaOf(window);
+  const SDL_Rect on{monitor.x0, monitor.y0, monitor.x1 - monitor.x0, monitor.y1 - monitor.y0};
+  const ScreenRoom room = RoomFor(window, on, frame.left + frame.right, frame.top + frame.bottom);
   return WholeScale(DesktopScale(ReadScaleSigns(window)), setup.width, setup.height, room);
 }
 

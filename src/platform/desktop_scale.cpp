@@ -46,9 +46,11 @@ int PixelRatio(SDL_Window* window) {
 
 ScaleSigns ReadScaleSigns(SDL_Window* window) { return ScaleSigns{GdkScale(), XftDpi(window), PixelRatio(window)}; }
 
-ScreenRoom RoomFor(SDL_Window* window, int frame_width, int frame_height) {
+ScreenRoom RoomFor(SDL_Window* window, const SDL_Rect& monitor, int frame_width, int frame_height) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0) return ScreenRoom{};
+  SDL_Rect room = usable;
+  if (!SDL_RectEmpty(&monitor) && !SDL_IntersectRect(&usable, &monitor, &room)) return ScreenRoom{};
   const int ratio = PixelRatio(window);
-  return ScreenRoom{usable.w * ratio, usable.h * ratio, frame_width * ratio, frame_height * ratio};
+  return ScreenRoom{room.w * ratio, room.h * ratio, frame_width * ratio, frame_height * ratio};
 }

@@ -12,6 +12,7 @@ int PixelRatio(SDL_Window* window);
 // GDK_SCALE, the Xft.dpi of the X resources (on X), and the pixel ratio.
 ScaleSigns ReadScaleSigns(SDL_Window* window);
 
-// The usable area of the window's screen in window pixels, with the frame
-// the window manager puts around it as far as it is known.
-ScreenRoom RoomFor(SDL_Window* window, int frame_width, int frame_height);
+// The usable area of the window's screen within `monitor` (the part of the
+// screen the window goes on, in SDL's units; empty for the whole display) in
+// window pixels, with the frame the window manager puts around it.
+ScreenRoom RoomFor(SDL_Window* window, const SDL_Rect& monitor, int frame_width, int frame_height);
