@@ -15,9 +15,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 // The window's pixels for the picture at `scale`: the format of a usual
 // 24-bit screen, or a depth-30 one's, which is converted on the way.
 SurfacePtr WindowPixels(const Surface& picture, int scale, Uint32 format) {
-  return SurfacePtr(
-      SDL_CreateRGBSurfaceWithFormat(0, picture.Width() * scale, picture.Height() * scale, 32, format),
-      &SDL_FreeSurface);
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, picture.Width() * scale, picture.Height() * scale, 32, format),
+                    &SDL_FreeSurface);
 }
 
 // What one waiting game frame writes: the time and the cells it repaints.

@@ -53,15 +53,15 @@ TEST(WholeScale, IsTheWholeNumberNotAboveTheScaleThatFitsTheScreenWithItsFrame) 
       {100.0, no_limit, kMaxScale},
       {std::numeric_limits<double>::infinity(), no_limit, 1},
       {std::numeric_limits<double>::quiet_NaN(), no_limit, 1},
-      {2.0, full_hd, 2},              // 960 + 24 fits 1048
-      {3.0, full_hd, 2},              // 1440 rows do not
-      {4.0, uhd, 4},                  // 1920 + 24 fits 2160
-      {5.0, uhd, 4},                  // 2400 rows do not
-      {2.0, {1280, 1024, 0, 0}, 2},   // exactly the screen's width, with no frame
-      {2.0, {1280, 1024, 2, 0}, 1},   // a frame two pixels wide no longer fits
-      {2.0, {1600, 984, 0, 24}, 2},   // exactly, frame included
+      {2.0, full_hd, 2},             // 960 + 24 fits 1048
+      {3.0, full_hd, 2},             // 1440 rows do not
+      {4.0, uhd, 4},                 // 1920 + 24 fits 2160
+      {5.0, uhd, 4},                 // 2400 rows do not
+      {2.0, {1280, 1024, 0, 0}, 2},  // exactly the screen's width, with no frame
+      {2.0, {1280, 1024, 2, 0}, 1},  // a frame two pixels wide no longer fits
+      {2.0, {1600, 984, 0, 24}, 2},  // exactly, frame included
       {2.0, {1600, 983, 0, 24}, 1},
-      {3.0, {600, 400, 0, 0}, 1},     // a screen smaller than the picture still shows it whole-pixel
+      {3.0, {600, 400, 0, 0}, 1},  // a screen smaller than the picture still shows it whole-pixel
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WholeScale(c.desktop_scale, kGameWidth, kGameHeight, c.room), c.k)
@@ -76,9 +76,19 @@ TEST(ParseScaleNumber, ReadsAPositiveNumberAsTheDesktopWritesIt) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"2", 2.0},     {"192", 192.0}, {" 192.5\n", 192.5}, {"1.5", 1.5}, {"", std::nullopt},
-      {" ", std::nullopt}, {"0", std::nullopt}, {"-2", std::nullopt}, {"2x", std::nullopt},
-      {"x2", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1 2", std::nullopt},
+      {"2", 2.0},
+      {"192", 192.0},
+      {" 192.5\n", 192.5},
+      {"1.5", 1.5},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"0", std::nullopt},
+      {"-2", std::nullopt},
+      {"2x", std::nullopt},
+      {"x2", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1 2", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseScaleNumber(c.text), c.value) << '"' << c.text << '"';
 }

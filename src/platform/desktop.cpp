@@ -165,7 +165,7 @@ struct Desktop::Impl {
   ~Impl() {
     DropXErrorsFromNowOn();
     x_pixels.reset();  // while SDL's connection to the X server is still open
-    texture.reset();  // the renderer goes before its window
+    texture.reset();   // the renderer goes before its window
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -462,8 +462,8 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = NoDisplayError();
     return nullptr;
   }
-  impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  setup.width, setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, setup.width,
+                                  setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;

@@ -29,9 +29,9 @@ constexpr char kBlankTheme[] = "rokumasu-blank";
 void WriteBlankCursor(const std::filesystem::path& file) {
   constexpr std::uint32_t kImage = 0xfffd0002, kSize = 24;
   const std::array<std::uint32_t, 16> words = {
-      0x72756358, 16, 0x10000, 1,          // "Xcur", header size, version, one entry
-      kImage, kSize, 28,                   // the entry: an image of nominal size 24 at byte 28
-      36, kImage, kSize, 1, 1, 1, 0, 0, 0,  // its header: version, 1 x 1, hot spot 0,0, no delay
+      0x72756358, 16,     0x10000, 1,                 // "Xcur", header size, version, one entry
+      kImage,     kSize,  28,                         // the entry: an image of nominal size 24 at byte 28
+      36,         kImage, kSize,   1, 1, 1, 0, 0, 0,  // its header: version, 1 x 1, hot spot 0,0, no delay
   };
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(words.data()), sizeof words);
@@ -45,7 +45,8 @@ void WriteBlankCursor(const std::filesystem::path& file) {
 void WriteBlankCursorTheme(const std::filesystem::path& icons) {
   const std::filesystem::path cursors = icons / kBlankTheme / "cursors";
   std::filesystem::create_directories(cursors);
-  for (const char* name : {"left_ptr", "default", "arrow", "hand1", "hand2", "pointer"}) WriteBlankCursor(cursors / name);
+  for (const char* name : {"left_ptr", "default", "arrow", "hand1", "hand2", "pointer"})
+    WriteBlankCursor(cursors / name);
 }
 
 std::string SocketName() {

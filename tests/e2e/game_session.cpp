@@ -189,8 +189,9 @@ const std::string& GameSession::DisplayName() const {
 std::optional<Surface> GameSession::CaptureScreen(std::string& missed) {
   std::optional<Surface> shot = x_->Capture(window_);
   if (!shot) return std::nullopt;
-  if (compositor_) shot = Crop(*shot, Rect{on_output_.x, on_output_.y, on_output_.x + kGameWidth * scale_,
-                                           on_output_.y + kGameHeight * scale_});
+  if (compositor_)
+    shot = Crop(*shot, Rect{on_output_.x, on_output_.y, on_output_.x + kGameWidth * scale_,
+                            on_output_.y + kGameHeight * scale_});
   if (shot->Width() != kGameWidth * scale_ || shot->Height() != kGameHeight * scale_) {
     missed = "the window is " + std::to_string(shot->Width()) + " x " + std::to_string(shot->Height());
     picture_ = std::move(*shot);

@@ -29,7 +29,7 @@ using PictureCheck = std::function<::testing::AssertionResult(const Surface&)>;
 struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenSpec screen;
-  bool openbox = false;  // the window manager, started on the test's screen first
+  bool openbox = false;          // the window manager, started on the test's screen first
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.
   std::vector<std::vector<std::string>> before_game;
@@ -38,8 +38,8 @@ struct LaunchOptions {
   std::string tick_trace_file;
   // The game on weston (inside the test's X server) alone, with no X display.
   bool wayland = false;
-  int output_scale = 1;  // weston's output's scale
-  std::string x_resources;  // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
+  int output_scale = 1;           // weston's output's scale
+  std::string x_resources;        // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
   std::vector<std::string> args;  // the game's command line
   // Each picture pixel is expected as a square of scale × scale screen
   // pixels: the session reads the picture back at 640 × 480 (after checking

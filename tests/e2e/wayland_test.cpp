@@ -46,11 +46,18 @@ TEST_F(WaylandTest, TheCloseButtonOfTheWindowsFrameEndsTheProgram) {
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
-TEST_F(WaylandTest, SigtermDuringAGameEndsTheProgram) {
+class WaylandStopSignalTest : public WaylandTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WaylandStopSignalTest, EndsTheProgramDuringAGame) {
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
-  game.Game().Signal(SIGTERM);
+  game.Game().Signal(GetParam());
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, WaylandStopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& tried) {
+                           return std::string(sigabbrev_np(tried.param));
+                         });
 
 // The compositor's own scale: the window is sized in its units and its
 // buffer made at its scale, each picture pixel a square of 2 x 2.
