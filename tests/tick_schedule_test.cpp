@@ -91,4 +91,39 @@ TEST(TickSchedule, NextDueStaysOnTheGridUnlessAWholePeriodLate) {
   }
 }
 
+// The wait before a tick ends within the tick's leeway when the desktop wakes
+// on time, and never asks for nothing.
+TEST(TickWait, EndsWithinTheLeewayOfTheTickInWholeMilliseconds) {
+  struct Case {
+    std::int64_t left_us, wait_ms;
+  } cases[] = {
+      {60'000, 60}, {59'501, 60}, {59'500, 59}, {1'600, 2}, {1'500, 1}, {600, 1}, {500, 1}, {0, 1}, {-5'000, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WaitMsBeforeTick(c.left_us), c.wait_ms) << c.left_us << " us left";
+    if (c.left_us > kTickLeewayUs) {
+      EXPECT_TRUE(TickIsDue(c.left_us, c.wait_ms * 1000)) << "woken on time, the tick is due: " << c.left_us;
+    }
+  }
+}
+
+// Input that wakes a title which slept through ticks brings the next tick on
+// the grid the sleep began on, never at once off it.
+TEST(TickWait, AfterASleepTheNextTickKeepsTheGrid) {
+  struct Case {
+    std::int64_t due_ms, woken_us, next_ms;
+  } cases[] = {
+      {120, 100 * kMs, 120},        // woken before the tick: it stays
+      {120, 120 * kMs - 400, 180},  // within its leeway: slept through, as if delivered
+      {120, 121 * kMs, 180},
+      {120, 179 * kMs, 180},
+      {120, 180 * kMs, 240},
+      {120, 10'000 * kMs + 7, 10'020},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextTickDueAfterSleep(c.due_ms * kMs, c.woken_us, kTickPeriodUs), c.next_ms * kMs)
+        << "due " << c.due_ms << " ms, woken at " << c.woken_us << " us";
+  }
+}
+
 }  // namespace

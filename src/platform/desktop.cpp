@@ -27,17 +27,9 @@ std::int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// SDL waits for events in whole milliseconds. Waking once per tick costs
-// less than waking again for the rest of a millisecond, so a tick may come
-// up to half a millisecond before it falls due as well as after; the grid of
-// due times stays where it is.
-constexpr std::int64_t kTickLeewayUs = 500;
-
-// Whole milliseconds to wait for events before the tick due in `left_us`,
-// rounded up from the start of its leeway.
+// Whole milliseconds for SDL to wait for events before the tick due in `left_us`.
 int WaitMs(std::int64_t left_us) {
-  const std::int64_t ms = (left_us - kTickLeewayUs + 999) / 1000;
-  return static_cast<int>(std::clamp<std::int64_t>(ms, 1, std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<std::int64_t>(WaitMsBeforeTick(left_us), std::numeric_limits<int>::max()));
 }
 
 // The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side buttons.
@@ -393,8 +385,7 @@ std::int64_t Desktop::Impl::SleepUntilInput(std::int64_t due, Surface& shown, co
   SDL_Event e;
   if (!SDL_WaitEvent(&e)) return due;
   const std::int64_t now = NowUs();
-  const std::int64_t period = setup.tick_period_us;
-  if (now >= due - kTickLeewayUs) due += ((now - (due - kTickLeewayUs)) / period + 1) * period;
+  due = NextTickDueAfterSleep(due, now, setup.tick_period_us);
   Handle(e, shown, events);
   return due;
 }
@@ -409,7 +400,7 @@ void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
   std::int64_t due = NowUs();
   while (!closing) {
     const std::int64_t now = NowUs();
-    if (now >= due - kTickLeewayUs) {
+    if (TickIsDue(due, now)) {
       if (trace) TraceLine("tick", due);
       if (events.tick) events.tick();
       due = NextTickDue(due, now, setup.tick_period_us);

@@ -36,14 +36,9 @@ std::int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The wait is in whole milliseconds: a tick may come up to half a
-// millisecond before it falls due as well as after; the grid of due times
-// stays where it is.
-constexpr std::int64_t kTickLeewayUs = 500;
-
+// Whole milliseconds to wait for messages before the tick due in `left_us`.
 DWORD WaitMs(std::int64_t left_us) {
-  const std::int64_t ms = (left_us - kTickLeewayUs + 999) / 1000;
-  return static_cast<DWORD>(std::clamp<std::int64_t>(ms, 1, 60'000));
+  return static_cast<DWORD>(std::min<std::int64_t>(WaitMsBeforeTick(left_us), 60'000));
 }
 
 // The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side buttons.
@@ -389,7 +384,7 @@ void Desktop::Impl::Paint() {
 
 void Desktop::Impl::TickIfDue() {
   const std::int64_t now = NowUs();
-  if (closing || now < due - kTickLeewayUs) return;
+  if (closing || !TickIsDue(due, now)) return;
   if (trace) TraceLine("tick", due);
   if (events->tick) events->tick();
   due = NextTickDue(due, now, setup.tick_period_us);
@@ -404,7 +399,7 @@ void Desktop::Impl::Pump() {
     MsgWaitForMultipleObjectsEx(0, nullptr, WaitMs(due - NowUs()), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   MSG msg;
-  while (!closing && NowUs() < due - kTickLeewayUs && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!closing && !TickIsDue(due, NowUs()) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       closing = true;
       return;
@@ -420,8 +415,7 @@ void Desktop::Impl::Pump() {
 void Desktop::Impl::SleepUntilInput() {
   MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   const std::int64_t now = NowUs();
-  const std::int64_t period = setup.tick_period_us;
-  if (now >= due - kTickLeewayUs) due += ((now - (due - kTickLeewayUs)) / period + 1) * period;
+  due = NextTickDueAfterSleep(due, now, setup.tick_period_us);
 }
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
