@@ -19,10 +19,10 @@ using Action = CommandLine::Action;
 // returns false, with the reason in line.error, when the value is refused.
 using Apply = bool (*)(const char* value, CommandLine& line);
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   const char* value_name;  // as shown in --help; null when the option takes no value
-  const char* help;        // null: accepted, but not yet listed in --help
+  const char* help;
   Apply apply;
 };
 
@@ -39,7 +39,7 @@ bool ApplyScale(const char* value, CommandLine& line) {
   return false;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"help", nullptr, "show this help and exit",
      [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},
     {"version", nullptr, "show the version and exit",
@@ -53,15 +53,15 @@ constexpr int kFirstValue = 256;
 
 std::vector<option> LongOptions() {
   std::vector<option> table;
-  for (const OptionSpec& spec : kOptions) {
-    table.push_back({spec.name, spec.value_name ? required_argument : no_argument, nullptr,
+  for (const OptionEntry& entry : kOptions) {
+    table.push_back({entry.name, entry.value_name ? required_argument : no_argument, nullptr,
                      kFirstValue + static_cast<int>(table.size())});
   }
   table.push_back({nullptr, 0, nullptr, 0});
   return table;
 }
 
-const OptionSpec* SpecOf(int value) {
+const OptionEntry* OptionOf(int value) {
   const int index = value - kFirstValue;
   if (index < 0 || index >= static_cast<int>(std::size(kOptions))) return nullptr;
   return &kOptions[index];
@@ -73,9 +73,9 @@ CommandLine Refused(std::string error) {
 
 // The reason for getopt_long's '?' or ':' about the word argv[optind - 1].
 std::string Mistake(int result, const char* word) {
-  const OptionSpec* spec = SpecOf(optopt);
-  if (result == ':' && spec) return "option '--" + std::string(spec->name) + "' needs a value";
-  if (spec) return "option '--" + std::string(spec->name) + "' takes no value";
+  const OptionEntry* entry = OptionOf(optopt);
+  if (result == ':' && entry) return "option '--" + std::string(entry->name) + "' needs a value";
+  if (entry) return "option '--" + std::string(entry->name) + "' takes no value";
   if (optopt != 0) return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
   return "unknown option '" + std::string(word) + "'";
 }
@@ -88,9 +88,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   opterr = 0;  // the messages are ours
   int result = 0;
   while ((result = getopt_long(argc, argv, ":", table.data(), nullptr)) != -1) {
-    const OptionSpec* spec = SpecOf(result);
-    if (!spec) return Refused(Mistake(result, argv[optind - 1]));
-    if (!spec->apply(optarg, line)) return Refused(line.error);
+    const OptionEntry* entry = OptionOf(result);
+    if (!entry) return Refused(Mistake(result, argv[optind - 1]));
+    if (!entry->apply(optarg, line)) return Refused(line.error);
     if (line.action != Action::kPlay) return line;
   }
   if (optind < argc) return Refused("unexpected argument '" + std::string(argv[optind]) + "'");
@@ -102,12 +102,11 @@ std::string HelpText() {
       "Usage: rokumasu [OPTION]...\n"
       "ロクマス: a number puzzle on a 6 x 6 board, played with the mouse.\n"
       "\n";
-  for (const OptionSpec& spec : kOptions) {
-    if (!spec.help) continue;
-    std::string usage = "  --" + std::string(spec.name);
-    if (spec.value_name) usage += " " + std::string(spec.value_name);
+  for (const OptionEntry& entry : kOptions) {
+    std::string usage = "  --" + std::string(entry.name);
+    if (entry.value_name) usage += " " + std::string(entry.value_name);
     usage.resize(std::max<std::size_t>(usage.size() + 2, 16), ' ');
-    text += usage + spec.help + "\n";
+    text += usage + entry.help + "\n";
   }
   text +=
       "\n"

@@ -56,8 +56,8 @@ std::string SocketName() {
 
 }  // namespace
 
-Compositor::Compositor(std::string& error, ScreenSpec spec, int scale) {
-  if (!Start(spec, scale, error)) {
+Compositor::Compositor(std::string& error, ScreenShape shape, int scale) {
+  if (!Start(shape, scale, error)) {
     weston_.reset();
     x_name_.clear();
   }
@@ -70,8 +70,8 @@ Compositor::~Compositor() {
   if (!runtime_dir_.empty()) std::filesystem::remove_all(runtime_dir_, ignored);
 }
 
-bool Compositor::Start(const ScreenSpec& spec, int scale, std::string& error) {
-  ScreenSpec with_strip = spec;
+bool Compositor::Start(const ScreenShape& shape, int scale, std::string& error) {
+  ScreenShape with_strip = shape;
   with_strip.height += kStripBelow;
   screen_ = std::make_unique<VirtualScreen>(error, with_strip);
   if (screen_->Name().empty()) return false;
@@ -87,8 +87,8 @@ bool Compositor::Start(const ScreenSpec& spec, int scale, std::string& error) {
   // Its software renderer draws clients' pixels as they are; no idle fade.
   weston_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"weston", "--backend=x11-backend.so", "--socket=" + socket_, "--no-config",
-                               "--use-pixman", "--idle-time=0", "--width=" + std::to_string(spec.width / scale),
-                               "--height=" + std::to_string(spec.height / scale), "--scale=" + std::to_string(scale)},
+                               "--use-pixman", "--idle-time=0", "--width=" + std::to_string(shape.width / scale),
+                               "--height=" + std::to_string(shape.height / scale), "--scale=" + std::to_string(scale)},
       env, -1, Output::Discarded);
   const Clock::time_point deadline = Clock::now() + kStartTimeout;
   while (!std::filesystem::exists(runtime_dir_ / socket_)) {
@@ -103,7 +103,7 @@ bool Compositor::Start(const ScreenSpec& spec, int scale, std::string& error) {
     std::this_thread::sleep_for(kPollPeriod);
   }
   x_name_ = screen_->Name();
-  off_output_ = Point{spec.width / 2, spec.height + kStripBelow / 2};
+  off_output_ = Point{shape.width / 2, shape.height + kStripBelow / 2};
   return true;
 }
 

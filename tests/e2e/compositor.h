@@ -10,7 +10,7 @@
 #include "screen_reading.h"
 #include "x_display.h"
 
-// weston with its x11 backend in a private Xvfb: its output, of `spec`'s
+// weston with its x11 backend in a private Xvfb: its output, of `shape`'s
 // size, is a window at the screen's top-left, read and pointed at through X.
 // (Its headless backend offers no input seat, and SDL 2.26 crashes without
 // one.) A strip of the screen below the output is left bare: weston follows
@@ -20,7 +20,7 @@ class Compositor {
  public:
   // Starts both servers and waits until weston takes clients; on failure
   // XDisplayName() is empty and `error` says why. `scale` is the output's.
-  Compositor(std::string& error, ScreenSpec spec = {}, int scale = 1);
+  Compositor(std::string& error, ScreenShape shape = {}, int scale = 1);
   ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -34,7 +34,7 @@ class Compositor {
   std::vector<std::string> ClientEnvironment() const;
 
  private:
-  bool Start(const ScreenSpec& spec, int scale, std::string& error);
+  bool Start(const ScreenShape& shape, int scale, std::string& error);
 
   std::unique_ptr<VirtualScreen> screen_;
   std::filesystem::path runtime_dir_;

@@ -28,7 +28,7 @@ using PictureCheck = std::function<::testing::AssertionResult(const Surface&)>;
 // or compositor, with what command line, at what scale.
 struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
-  ScreenSpec screen;
+  ScreenShape screen;
   bool openbox = false;          // the window manager, started on the test's screen first
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.

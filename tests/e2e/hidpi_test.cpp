@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr ScreenSpec kLargeScreen{2560, 1600, 24};
-constexpr ScreenSpec kSmallScreen{1024, 768, 24};
+constexpr ScreenShape kLargeScreen{2560, 1600, 24};
+constexpr ScreenShape kSmallScreen{1024, 768, 24};
 
 struct ScaleCase {
   const char* name;
   const char* resources;
   std::vector<std::string> args;
-  ScreenSpec screen;
+  ScreenShape screen;
   int scale;
   bool openbox = false;
 };
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"ScaleOptionOverTheDesktops", "Xft.dpi: 192", {"--scale=1"}, kLargeScreen, 1},
                       ScaleCase{"XftDpi192UnderOpenbox", "Xft.dpi: 192", {}, kLargeScreen, 2, true},
                       // 1280 pixels wide fits the screen, but not with the frame's borders.
-                      ScaleCase{"XftDpi192WhereTheFrameNoLongerFits", "Xft.dpi: 192", {}, ScreenSpec{}, 1, true}),
+                      ScaleCase{"XftDpi192WhereTheFrameNoLongerFits", "Xft.dpi: 192", {}, ScreenShape{}, 1, true}),
     [](const ::testing::TestParamInfo<ScaleCase>& tried) { return std::string(tried.param.name); });
 
 class DoubledTest : public ::testing::Test {

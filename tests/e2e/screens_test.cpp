@@ -48,7 +48,7 @@ struct FrameOnScreen {
   return ::testing::AssertionSuccess();
 }
 
-LaunchOptions UnderOpenbox(ScreenSpec screen) {
+LaunchOptions UnderOpenbox(ScreenShape screen) {
   LaunchOptions options;
   options.openbox = true;
   options.screen = screen;
@@ -139,7 +139,7 @@ TEST(Screens, TheTitleShowsItsColoursOnAScreenOfTenBitsPerChannel) {
 // so in one line and ends with status 1 rather than show a black window.
 TEST(Screens, AScreenOfIndexedColoursIsRefusedInOneLine) {
   std::string error;
-  const VirtualScreen screen(error, ScreenSpec{640, 480, 8});
+  const VirtualScreen screen(error, ScreenShape{640, 480, 8});
   ASSERT_FALSE(screen.Name().empty()) << error;
   const GameRun run = RunGameOn(screen.Name());
   ASSERT_TRUE(run.end) << "the game did not end";

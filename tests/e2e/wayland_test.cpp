@@ -65,7 +65,7 @@ TEST(WaylandScaleTest, OnAnOutputOfScaleTwoEachPicturePixelIsASquareOfFour) {
   GameSession game;
   LaunchOptions options;
   options.wayland = true;
-  options.screen = ScreenSpec{2560, 2048, 24};
+  options.screen = ScreenShape{2560, 2048, 24};
   options.output_scale = 2;
   options.scale = 2;
   ASSERT_TRUE(game.Launch(options));

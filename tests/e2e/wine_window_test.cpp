@@ -133,7 +133,7 @@ TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
 TEST(WineScaleTest, TheScaleOptionEnlargesTheWindowByWholePixelsAndPressesLandOnTheirItems) {
   constexpr int kScale = 2;
   LaunchOptions options;
-  options.screen = ScreenSpec{2560, 1600, 24};
+  options.screen = ScreenShape{2560, 1600, 24};
   options.args = {"--scale", std::to_string(kScale)};
   options.scale = kScale;
   options.picture_readable = false;  // read here, a present at a time

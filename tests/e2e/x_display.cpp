@@ -85,7 +85,7 @@ Color PixelOf(XImage* image, int x, int y) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(std::string& error, ScreenSpec spec) : spec_(spec) {
+VirtualScreen::VirtualScreen(std::string& error, ScreenShape shape) : shape_(shape) {
   for (int attempt = 0; attempt < kServerAttempts && name_.empty(); ++attempt) TryStart(error);
 }
 
@@ -97,8 +97,8 @@ bool VirtualScreen::TryStart(std::string& error) {
   }
   server_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               std::to_string(spec_.width) + "x" + std::to_string(spec_.height) + "x" +
-                                   std::to_string(spec_.depth),
+                               std::to_string(shape_.width) + "x" + std::to_string(shape_.height) + "x" +
+                                   std::to_string(shape_.depth),
                                "-nolisten",
                                "tcp", "-noreset"},
       EnvironmentWithoutDisplay(), fds[1], Output::Discarded);  // it tells of every number it passes over

@@ -17,13 +17,13 @@ inline constexpr int kScreenWidth = 1280;
 inline constexpr int kScreenHeight = 1024;
 
 // The size and colour depth of a test's screen.
-struct ScreenSpec {
+struct ScreenShape {
   int width = kScreenWidth;
   int height = kScreenHeight;
   int depth = 24;
 };
 
-// An Xvfb with one screen as `spec` says (1280 × 1024 of 24-bit colour
+// An Xvfb with one screen as `shape` says (1280 × 1024 of 24-bit colour
 // unless told), on a display number that no other server holds: the server
 // itself takes the first free one and reports it, so tests running side by
 // side never race for a number.
@@ -31,15 +31,15 @@ class VirtualScreen {
  public:
   // Starts the server and waits until it has taken its number; on failure
   // Name() is empty and `error` says why.
-  explicit VirtualScreen(std::string& error, ScreenSpec spec = {});
+  explicit VirtualScreen(std::string& error, ScreenShape shape = {});
 
   const std::string& Name() const { return name_; }  // ":N"
-  const ScreenSpec& Spec() const { return spec_; }
+  const ScreenShape& Shape() const { return shape_; }
 
  private:
   bool TryStart(std::string& error);
 
-  ScreenSpec spec_;
+  ScreenShape shape_;
   std::unique_ptr<ChildProcess> server_;
   std::string name_;
 };
