@@ -14,7 +14,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE
 target_sources(rokumasu_game PRIVATE src/platform/text_gdi.cpp)
 target_link_libraries(rokumasu_game PUBLIC gdi32 user32)
 
-add_library(rokumasu_desktop STATIC src/platform/desktop_win32.cpp src/platform/report_win32.cpp)
+add_library(rokumasu_desktop STATIC src/platform/desktop_win32.cpp src/platform/report_win32.cpp src/platform/tick_trace.cpp)
 target_link_libraries(rokumasu_desktop PUBLIC rokumasu_game user32 gdi32 winmm)
 
 # The icon Explorer shows the program's file with, drawn by the game's own

@@ -4,8 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -14,6 +12,7 @@
 #include "platform/presenter.h"
 #include "platform/texture_presenter.h"
 #include "platform/tick_schedule.h"
+#include "platform/tick_trace.h"
 #include "platform/x_errors.h"
 #include "platform/x_window.h"
 
@@ -21,11 +20,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a 96-dpi logical pixel
 constexpr int kIconSide = 32;
-
-std::int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Whole milliseconds for SDL to wait for events before the tick due in `left_us`.
 int WaitMs(std::int64_t left_us) {
@@ -62,26 +56,6 @@ int ButtonsHeld(Uint32 state) {
 const char* Env(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
-}
-
-// ROKUMASU_TICK_TRACE=1 has the loop say on stderr when each tick is
-// delivered and when pixels reach the window, for timing the game from
-// outside: "tick" or "present", the steady and the wall clock in ms, and for
-// a tick the steady time it fell due.
-bool TraceAsked() {
-  const char* value = Env("ROKUMASU_TICK_TRACE");
-  return value && std::strcmp(value, "1") == 0;
-}
-
-void TraceLine(const char* event, std::int64_t due_us = -1) {
-  using namespace std::chrono;
-  const double steady_ms = duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-  const double wall_ms = duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-  if (due_us < 0) {
-    std::fprintf(stderr, "%s %.3f %.3f\n", event, steady_ms, wall_ms);
-  } else {
-    std::fprintf(stderr, "%s %.3f %.3f %.3f\n", event, steady_ms, wall_ms, static_cast<double>(due_us) / 1000.0);
-  }
 }
 
 void SetHintsBeforeInit() {
@@ -258,7 +232,7 @@ bool Desktop::Impl::PlaceOnTexture(const Surface& shown) {
 }
 
 void Desktop::Impl::SendToTexture(const Surface& shown, std::span<const Rect> changed) {
-  if (texture->Show(shown, changed, at_, setup.margin) && trace) TraceLine("present");
+  if (texture->Show(shown, changed, at_, setup.margin) && trace) TracePresent();
 }
 
 void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed) {
@@ -276,7 +250,7 @@ void Desktop::Impl::Show(std::span<const SDL_Rect> rects) {
   } else {
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   }
-  if (trace) TraceLine("present");
+  if (trace) TracePresent();
 }
 
 // The window's pixels: SDL's window surface, or on X an image of the
@@ -401,7 +375,7 @@ void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
   while (!closing) {
     const std::int64_t now = NowUs();
     if (TickIsDue(due, now)) {
-      if (trace) TraceLine("tick", due);
+      if (trace) TraceTick(due);
       if (events.tick) events.tick();
       due = NextTickDue(due, now, setup.tick_period_us);
       PresentChanged(shown);
@@ -466,7 +440,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
-  impl->trace = TraceAsked();
+  impl->trace = TickTraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 

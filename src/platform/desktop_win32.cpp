@@ -5,8 +5,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -14,6 +12,7 @@
 
 #include "platform/desktop.h"
 #include "platform/tick_schedule.h"
+#include "platform/tick_trace.h"
 #include "platform/wide_text.h"
 #include "platform/window_scale.h"
 
@@ -30,11 +29,6 @@ constexpr wchar_t kClassName[] = L"RokumasuWindow";
 // this often keeps the ticks coming then.
 constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragTimerMs = 5;
-
-std::int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Whole milliseconds to wait for messages before the tick due in `left_us`.
 DWORD WaitMs(std::int64_t left_us) {
@@ -68,27 +62,6 @@ int PressedButton(UINT message, WPARAM w) {
 }
 
 COLORREF ToColorref(Color c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-
-// ROKUMASU_TICK_TRACE=1 has the loop say on stderr when each tick is
-// delivered and when pixels reach the window, for timing the game from
-// outside: "tick" or "present", the steady and the wall clock in ms, and for
-// a tick the steady time it fell due.
-bool TraceAsked() {
-  const char* value = std::getenv("ROKUMASU_TICK_TRACE");
-  return value && std::strcmp(value, "1") == 0;
-}
-
-void TraceLine(const char* event, std::int64_t due_us = -1) {
-  using namespace std::chrono;
-  const double steady_ms = duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-  const double wall_ms = duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-  if (due_us < 0) {
-    std::fprintf(stderr, "%s %.3f %.3f\n", event, steady_ms, wall_ms);
-  } else {
-    std::fprintf(stderr, "%s %.3f %.3f %.3f\n", event, steady_ms, wall_ms, static_cast<double>(due_us) / 1000.0);
-  }
-  std::fflush(stderr);
-}
 
 // Functions of newer Windows, looked up so that the program also starts
 // where they are missing.
@@ -341,7 +314,7 @@ void Desktop::Impl::Present(std::span<const Rect> blocks) {
                   r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0), &info, DIB_RGB_COLORS, SRCCOPY);
   }
   ReleaseDC(window, dc);
-  if (trace) TraceLine("present");
+  if (trace) TracePresent();
 }
 
 void Desktop::Impl::PresentAll() {
@@ -385,7 +358,7 @@ void Desktop::Impl::Paint() {
 void Desktop::Impl::TickIfDue() {
   const std::int64_t now = NowUs();
   if (closing || !TickIsDue(due, now)) return;
-  if (trace) TraceLine("tick", due);
+  if (trace) TraceTick(due);
   if (events->tick) events->tick();
   due = NextTickDue(due, now, setup.tick_period_us);
   PresentChanged();
@@ -438,7 +411,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   impl->setup = setup;
   impl->client_width = setup.width;
   impl->client_height = setup.height;
-  impl->trace = TraceAsked();
+  impl->trace = TickTraceAsked();
   impl->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                  setup.width, setup.height, nullptr, nullptr, instance, impl.get());
   if (impl->window == nullptr) {
