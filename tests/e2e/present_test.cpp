@@ -3,7 +3,11 @@
 // grid while the title sleeps and while a game runs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -157,35 +161,58 @@ bool OnTheGrid(double due_ms, double grid_ms) {
   return std::abs(steps - std::round(steps)) < 1e-4;
 }
 
+// The trace file of one test, gone with it however the test ends.
+struct TraceFile {
+  std::string path = ::testing::TempDir() + "rokumasu-ticks-" + std::to_string(::getpid()) + ".txt";
+  ~TraceFile() { std::remove(path.c_str()); }
+};
+
+// Polls until the trace has held the same number of ticks for half a second,
+// up to five seconds; the number then, or nothing if it kept growing.
+std::optional<std::size_t> TicksOnceTheyStop(const std::string& path) {
+  std::size_t seen = ReadTicks(path).size();
+  auto still_since = std::chrono::steady_clock::now();
+  const auto deadline = still_since + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::size_t now = ReadTicks(path).size();
+    if (now != seen) {
+      seen = now;
+      still_since = std::chrono::steady_clock::now();
+    } else if (seen > 0 && std::chrono::steady_clock::now() - still_since >= std::chrono::milliseconds(500)) {
+      return seen;
+    }
+  }
+  return std::nullopt;
+}
+
 // The loop, not only the rule it uses: ticks come on one grid of 60 ms
-// steps, never two for one step, including the first one after the title
-// has slept until the pointer moved.
+// steps, never two for one step and never early, and leave the grid only
+// after a tick a whole period late; the first tick after the title has slept
+// until the pointer moved is on the grid too.
 TEST(PresentTest, TicksKeepToOneGridThroughTheTitlesSleepAndAGame) {
   GameSession game;
+  const TraceFile trace;
   LaunchOptions options;
-  options.tick_trace_file = ::testing::TempDir() + "rokumasu-ticks-" + std::to_string(::getpid()) + ".txt";
+  options.tick_trace_file = trace.path;
   ASSERT_TRUE(game.Launch(options));
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the title sleeps
-  const std::size_t title_ticks = ReadTicks(options.tick_trace_file).size();
-  ASSERT_GE(title_ticks, 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(ReadTicks(options.tick_trace_file).size(), title_ticks) << "a title with nothing new still ticks";
+  const std::optional<std::size_t> title_ticks = TicksOnceTheyStop(trace.path);
+  ASSERT_TRUE(title_ticks) << "a title with nothing new keeps ticking";
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  const std::vector<TickLine> ticks = ReadTicks(options.tick_trace_file);
-  ASSERT_GE(ticks.size(), title_ticks + 20);
-  int one_step_apart = 0;
+  const std::vector<TickLine> ticks = ReadTicks(trace.path);
+  ASSERT_GE(ticks.size(), *title_ticks + 20);
+  EXPECT_TRUE(OnTheGrid(ticks[*title_ticks].due_ms, ticks[*title_ticks - 1].due_ms))
+      << "the first tick after the sleep left the grid";
   for (std::size_t i = 1; i < ticks.size(); ++i) {
     const double gap = ticks[i].due_ms - ticks[i - 1].due_ms;
+    const bool previous_a_period_late = ticks[i - 1].delivered_ms >= ticks[i - 1].due_ms + 60.0 - 1e-3;
     EXPECT_GE(gap, 60.0 - 1e-3) << "tick " << i << " stacked on the one before";
     EXPECT_GE(ticks[i].delivered_ms, ticks[i].due_ms - 0.5 - 1e-3) << "tick " << i << " came early";
-    if (std::abs(gap - 60.0) < 1e-3) ++one_step_apart;
+    if (i != *title_ticks && !previous_a_period_late) {
+      EXPECT_NEAR(gap, 60.0, 1e-3) << "tick " << i << " left the grid after an on-time tick";
+    }
   }
-  EXPECT_TRUE(OnTheGrid(ticks[title_ticks].due_ms, ticks[0].due_ms))
-      << "the first tick after the sleep left the grid";
-  EXPECT_GE(one_step_apart * 10, static_cast<int>(ticks.size() - 1 - title_ticks) * 9)
-      << "most ticks of a game come one step apart";
-  std::remove(options.tick_trace_file.c_str());
 }
 
 }  // namespace
