@@ -156,5 +156,7 @@ TEST(SurfaceDamage, MergesManyRectanglesIntoAFewThatCoverThemAll) {
   t.FillBox(10, 0, 19, 9, kA);  // side by side: one rectangle
   ASSERT_EQ(t.Changed().Rects().size(), 1u);
   EXPECT_EQ(t.Changed().Rects()[0], (Rect{0, 0, 20, 10}));
+  t.FillBox(20, 10, 29, 19, kA);  // meeting that one only at a corner: apart
+  EXPECT_EQ(t.Changed().Rects().size(), 2u);
 }
 }  // namespace

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window_scale.h"
+
 namespace {
 
 using Action = CommandLine::Action;
@@ -31,14 +33,15 @@ bool ApplyScale(const char* value, CommandLine& line) {
   const std::string_view text(value);
   int scale = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (error == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= 8) {
+  if (error == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= kMaxScale) {
     line.options.scale = scale;
     return true;
   }
-  line.error = "--scale wants a whole number from 1 to 8, not '" + std::string(text) + "'";
+  line.error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + std::string(text) + "'";
   return false;
 }
 
+static_assert(kMaxScale == 8, "the help text of --scale names the largest scale");
 constexpr OptionEntry kOptions[] = {
     {"help", nullptr, "show this help and exit",
      [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},

@@ -1,5 +1,6 @@
-// The SDL2 desktop: the game window, its frame loop on the main thread, the
-// mouse, and presenting what changed on the shown surface.
+// The desktop (SDL2 on Linux, Win32 on Windows): the game window, its frame
+// loop on the main thread, the mouse, and presenting what changed on the
+// shown surface.
 #pragma once
 
 #include <cstdint>

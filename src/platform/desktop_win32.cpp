@@ -5,15 +5,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <span>
 
 #include "platform/desktop.h"
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
 #include "platform/wide_text.h"
+#include "platform/window_placement.h"
 #include "platform/window_scale.h"
 
 namespace {
@@ -282,7 +281,8 @@ void Desktop::Impl::Resize() {
 }
 
 // The outer frame in the middle of the primary monitor's work area (the
-// screen less the taskbar).
+// screen less the taskbar); a frame larger than the area keeps its top-left
+// in it, as on Linux.
 void Desktop::Impl::Centre() {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
@@ -291,9 +291,9 @@ void Desktop::Impl::Centre() {
       !GetWindowRect(window, &frame))
     return;
   const RECT& work = monitor.rcWork;
-  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const ScreenPoint at = CentredFrame(Rect{work.left, work.top, work.right, work.bottom}, FrameWidths{},
+                                      frame.right - frame.left, frame.bottom - frame.top);
+  SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Copies the image's blocks to where they lie in the client area, enlarged

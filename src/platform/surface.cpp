@@ -11,8 +11,13 @@ Rect Union(const Rect& a, const Rect& b) {
   return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Overlapping, or side by side with no gap between them.
-bool Touch(const Rect& a, const Rect& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+// Overlapping, or side by side along a stretch of edge; rectangles that meet
+// only at a corner stay apart, since their union would be mostly unchanged.
+bool Touch(const Rect& a, const Rect& b) {
+  const bool across = a.x0 <= b.x1 && b.x0 <= a.x1, down = a.y0 <= b.y1 && b.y0 <= a.y1;
+  const bool share_columns = a.x0 < b.x1 && b.x0 < a.x1, share_rows = a.y0 < b.y1 && b.y0 < a.y1;
+  return across && down && (share_columns || share_rows);
+}
 
 long long Area(const Rect& r) { return static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); }
 }  // namespace

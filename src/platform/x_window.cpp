@@ -120,7 +120,9 @@ PressSeen last_press;
 int TakePressPosition(void*, SDL_Event* e) {
   if (e->type == SDL_SYSWMEVENT) {
     const SDL_SysWMmsg* msg = e->syswm.msg;
-    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ButtonPress) {
+    // X buttons 4 to 7 are the wheel's steps, which SDL makes no press of.
+    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ButtonPress &&
+        (msg->msg.x11.event.xbutton.button < 4 || msg->msg.x11.event.xbutton.button > 7)) {
       last_press = PressSeen{true, msg->msg.x11.event.xbutton.x, msg->msg.x11.event.xbutton.y};
     }
     return 0;

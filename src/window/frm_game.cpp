@@ -51,8 +51,7 @@ void FrmGame::Timer() {
   board_->Update();
   board_->Paint();
   if (!board_->CheckGame()) InGame = WindowState::Title;
-  // The board draws its panels by block copies, which do not bring the
-  // surface to the screen by themselves.
+  // A game tick ends by bringing what it drew to the screen at once.
   host_.Refresh(PicGame);
 }
 
