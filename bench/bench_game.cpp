@@ -32,3 +32,36 @@ ChainFrames RecordChain(Scene& game, int c, int r, int max_frames) {
   }
   return frames;
 }
+
+ChainFrames RecordThreeStepChain(Scene& game) {
+  if (!game.StartAndOpen(GameMode::Endless)) return {};
+  game.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
+  game.board.Current() = 1;
+  return RecordChain(game, 2, 2);
+}
+
+namespace {
+// How many copies of the recorded frames are played between two refills, so
+// that pausing the clock for a refill is rare.
+constexpr std::size_t kCopiesPerRefill = 64;
+}  // namespace
+
+void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded,
+                  const std::function<void()>& after_frame) {
+  std::vector<CBoard> boards;
+  boards.reserve(recorded.size() * kCopiesPerRefill);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == boards.size()) {
+      state.PauseTiming();
+      boards.clear();
+      for (std::size_t copy = 0; copy < kCopiesPerRefill; ++copy) {
+        for (const CBoard& b : recorded) boards.push_back(b);
+      }
+      next = 0;
+      state.ResumeTiming();
+    }
+    PlayFrame(boards[next++]);
+    if (after_frame) after_frame();
+  }
+}

@@ -3,7 +3,10 @@
 // benchmark can play one again and again.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "support/scene.h"
@@ -23,3 +26,15 @@ struct ChainFrames {
 // Places the current number at (c, r), which must be a target, and records
 // the frames until the board waits again (at most `max_frames`).
 ChainFrames RecordChain(Scene& game, int c, int r, int max_frames = 200);
+
+// A placement that sets off a chain of three merge steps in the endless
+// mode: the 1 placed at (2, 2) merges with its left neighbour, which counts
+// the 2 up to a 3 that merges with the 3 above it, which counts the 4 up to a
+// 5 that merges with the 5 beside it.
+ChainFrames RecordThreeStepChain(Scene& game);
+
+// Plays the recorded frames in turn, each on a fresh copy of the board as it
+// stood before that frame (the copies made with the clock stopped), then
+// calls `after_frame` when there is one.
+void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded,
+                  const std::function<void()>& after_frame = {});

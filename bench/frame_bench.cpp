@@ -67,41 +67,6 @@ void BM_GameFrameWaitingColdCache(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWaitingColdCache)->Iterations(kColdIterations);
 
-// A placement that sets off a chain of three merge steps in the endless
-// mode: the 1 placed at (2, 2) merges with its left neighbour, which counts
-// the 2 up to a 3 that merges with the 3 above it, which counts the 4 up to a
-// 5 that merges with the 5 beside it.
-ChainFrames RecordThreeStepChain(Scene& game) {
-  if (!game.StartAndOpen(GameMode::Endless)) return {};
-  game.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
-  game.board.Current() = 1;
-  return RecordChain(game, 2, 2);
-}
-
-// How many copies of the recorded frames are played between two refills, so
-// that pausing the clock for a refill is rare.
-constexpr std::size_t kCopiesPerRefill = 64;
-
-// Plays the recorded frames in turn, each on a fresh copy of the board as it
-// stood before that frame; the copies are made with the clock stopped.
-void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded) {
-  std::vector<CBoard> boards;
-  boards.reserve(recorded.size() * kCopiesPerRefill);
-  std::size_t next = 0;
-  for (auto _ : state) {
-    if (next == boards.size()) {
-      state.PauseTiming();
-      boards.clear();
-      for (std::size_t copy = 0; copy < kCopiesPerRefill; ++copy) {
-        for (const CBoard& b : recorded) boards.push_back(b);
-      }
-      next = 0;
-      state.ResumeTiming();
-    }
-    PlayFrame(boards[next++]);
-  }
-}
-
 // Only the frames in which a judgement merges panels, counts up their
 // neighbours and credits score, level and time: the heaviest of a chain.
 void BM_ChainJudgeFrame(benchmark::State& state) {

@@ -90,31 +90,13 @@ BENCHMARK(BM_TickWaiting);
 // as it stood before it and presented.
 void BM_TickChain(benchmark::State& state) {
   Scene scene;
-  if (!scene.StartAndOpen(GameMode::Endless)) {
-    state.SkipWithError("the opening did not end waiting");
-    return;
-  }
-  scene.Layout({"45....", "3.....", "21....", "......", "......", "......"}, 3, 3);
-  scene.board.Current() = 1;
-  const ChainFrames chain = RecordChain(scene, 2, 2);
+  const ChainFrames chain = RecordThreeStepChain(scene);
   if (chain.longest_chain != 3) {
     state.SkipWithError("the laid-out board did not chain three times");
     return;
   }
   PresentingHost host;
-  std::vector<CBoard> boards;
-  std::size_t next = 0;
-  for (auto _ : state) {
-    if (next == boards.size()) {
-      state.PauseTiming();
-      boards.clear();
-      for (const CBoard& b : chain.every) boards.push_back(b);
-      next = 0;
-      state.ResumeTiming();
-    }
-    PlayFrame(boards[next++]);
-    host.PresentChanged(scene.frm.PicGame);
-  }
+  PlayRecorded(state, chain.every, [&] { host.PresentChanged(scene.frm.PicGame); });
   state.SetLabel(std::to_string(chain.every.size()) + " frames");
 }
 BENCHMARK(BM_TickChain);
