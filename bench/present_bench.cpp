@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bench_game.h"
-#include "platform/presenter.h"
+#include "platform/sdl/presenter.h"
 
 namespace {
 

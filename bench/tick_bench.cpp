@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_game.h"
-#include "platform/presenter.h"
+#include "platform/sdl/presenter.h"
 
 namespace {
 

@@ -11,11 +11,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # tree so that no home directory is touched.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
 
-target_sources(rokumasu_game PRIVATE src/platform/text_gdi.cpp)
-target_link_libraries(rokumasu_game PUBLIC gdi32 user32)
-
-add_library(rokumasu_desktop STATIC src/platform/desktop_win32.cpp src/platform/report_win32.cpp src/platform/tick_trace.cpp)
-target_link_libraries(rokumasu_desktop PUBLIC rokumasu_game user32 gdi32 winmm)
+add_subdirectory(src/platform/win32)
 
 # The icon Explorer shows the program's file with, drawn by the game's own
 # icon code at build time (under wine), and the version, in its resources.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/font_face.h"
-#include "platform/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 const char kFaceInstallHint[] =
     "add Windows' Japanese Supplemental Fonts, which bring ＭＳ ゴシック (Settings > Apps > Optional features > "

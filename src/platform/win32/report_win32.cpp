@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/report.h"
-#include "platform/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 void ReportError(const std::string& line) {
   std::fprintf(stderr, "rokumasu: %s\n", line.c_str());

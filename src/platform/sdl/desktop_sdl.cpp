@@ -8,13 +8,13 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/desktop_scale.h"
-#include "platform/presenter.h"
-#include "platform/texture_presenter.h"
+#include "platform/sdl/desktop_scale.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/texture_presenter.h"
+#include "platform/sdl/x_errors.h"
+#include "platform/sdl/x_window.h"
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
-#include "platform/x_errors.h"
-#include "platform/x_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The game's X error handler: Xlib's default while the window lives, silence
 // once it is being destroyed.
-#include "platform/x_errors.h"
+#include "platform/sdl/x_errors.h"
 
 #include <X11/Xlib.h>
 

@@ -11,7 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
-#include "platform/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/window_placement.h"
 #include "platform/window_scale.h"
 

@@ -11,7 +11,7 @@
 #undef Font
 #undef Glyph
 
-#include "platform/x_window.h"
+#include "platform/sdl/x_window.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // Presenting through SDL's renderer, for video drivers that give a window no pixels of its own (Wayland).
-#include "platform/texture_presenter.h"
+#include "platform/sdl/texture_presenter.h"
 
 std::unique_ptr<TexturePresenter> TexturePresenter::For(SDL_Window* window, std::string& error) {
   // OpenGL ES is what a Wayland compositor's EGL offers first, and it is the

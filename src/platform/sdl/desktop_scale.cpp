@@ -1,5 +1,5 @@
 // Reads the desktop's scale for the game's window: GDK_SCALE, Xft.dpi from the X resources, the pixel ratio.
-#include "platform/desktop_scale.h"
+#include "platform/sdl/desktop_scale.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xresource.h>

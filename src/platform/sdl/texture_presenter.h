@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/presenter.h"
+#include "platform/sdl/presenter.h"
 #include "platform/surface.h"
 
 // A streaming texture of the picture's size, drawn enlarged with nearest
