@@ -196,8 +196,7 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   s.board.Current() = 1;
   s.ClickCell(2, 2);
   s.Tick();
-  for (int frame = 0; frame < 60 && s.board.State() != B::Waiting; ++frame) s.Tick();
-  ASSERT_EQ(s.board.State(), B::Waiting);
+  ASSERT_EQ(s.TickUntil(B::Waiting, 60), "");
   ASSERT_EQ(s.board.Chain(), 3) << "the chain waits for the next placement";
   ASSERT_GT(s.board.Score(), 0);
   ASSERT_EQ(s.board.Level(), 3);
@@ -214,8 +213,7 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   s.random.Append({DrawOf(coming[0]), DrawOf(coming[1]), DrawOf(coming[2])});
   s.frm.MouseDown(1, 0, 300.0f, 240.0f);  // "ひたすらモード"
   ASSERT_EQ(s.frm.InGame, WindowState::Game);
-  for (int frame = 0; frame < 40 && s.board.State() != B::Waiting; ++frame) s.Tick();
-  ASSERT_EQ(s.board.State(), B::Waiting);
+  ASSERT_EQ(s.TickUntil(B::Waiting, 40), "");
   const Surface& screen = s.host.screen;
   const float points = 32 * s.frm.FontScale;
   constexpr Color kBlue = Bgr(0xFF0000);
@@ -230,12 +228,11 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   s.board.Current() = 1;
   const std::int16_t time = s.board.Time();
   s.ClickCell(2, 2);
-  for (int frame = 0; frame < 10 && s.board.State() != B::Vanishing; ++frame) s.Tick();
-  ASSERT_EQ(s.board.State(), B::Vanishing);
+  ASSERT_EQ(s.TickUntil(B::Vanishing, 10), "");
   EXPECT_EQ(s.board.Chain(), 1);
   EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "      20 \u00D7 1"))
       << "two panels times 10, times the first step squared";
-  for (int frame = 0; frame < 20 && s.board.State() != B::Waiting; ++frame) s.Tick();
+  ASSERT_EQ(s.TickUntil(B::Waiting, 20), "");
   EXPECT_EQ(s.board.Score(), 20);
   EXPECT_EQ(s.board.Level(), 1);
   EXPECT_EQ(s.board.Time(), time - 1) << "only the frame of the placement took time; a first step buys none";

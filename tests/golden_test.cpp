@@ -8,11 +8,11 @@
 // and the .replay and .frames files in tests/golden/ are written anew.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -195,12 +195,20 @@ bool Merges(BoardAccess& b, int c, int r, std::int16_t number) {
   return false;
 }
 
+// More frames than any recorded game has; only a player that never lets
+// the game end while recording reaches it.
+constexpr int kMostFrames = 100000;
+
 std::string GoldenPath(const std::string& name) { return std::string(ROKUMASU_GOLDEN_DIR) + "/" + name; }
 
-// Plays a game to its dismissal. With `record`, a player that favours merges
-// makes the presses and appends them to `replay`; otherwise the recorded
-// presses are played back. Returns every frame.
-std::vector<Frame> Play(Replay& replay, bool record) {
+// Called with each frame as soon as it has been played; false stops the
+// game there.
+using FrameSeen = std::function<bool(std::size_t frame, const Frame& f)>;
+
+// Plays a game until it is dismissed or `seen` stops it. With `record`, a
+// player that favours merges makes the presses and appends them to `replay`;
+// otherwise the recorded presses are played back.
+void Play(Replay& replay, bool record, const FrameSeen& seen) {
   HeadlessHost host;
   EngineRandom engine;
   FrmGame frm(host, engine, OpenedGameFont());
@@ -210,9 +218,8 @@ std::vector<Frame> Play(Replay& replay, bool record) {
   frm.Board().Start(replay.mode);
   frm.InGame = WindowState::Game;
   EngineRandom player(replay.seed ^ 0x5EED);
-  std::vector<Frame> frames;
   std::size_t next = 0;
-  for (int frame = 1; frm.InGame == WindowState::Game && frame < 100000; ++frame) {
+  for (int frame = 1; frm.InGame == WindowState::Game && frame < kMostFrames; ++frame) {
     if (record) {
       const bool waiting = board.State() == BoardState::Waiting;
       const bool ended = board.State() == BoardState::Over && board.Remain() == 0;
@@ -240,9 +247,8 @@ std::vector<Frame> Play(Replay& replay, bool record) {
     AddBoard(board, f);
     // What the player sees: only what was presented has reached the screen.
     AddPicture(host.screen, f);
-    frames.push_back(std::move(f));
+    if (!seen(static_cast<std::size_t>(frame), f)) return;
   }
-  return frames;
 }
 
 void WriteReplay(const std::string& name, const Replay& r) {
@@ -280,12 +286,40 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
   for (const std::string& line : lines) out << line << "\n";
 }
 
+// Plays `replay` back against the frames recorded of it and stops at the
+// first frame that differs, or at the first the recorded game did not have:
+// a slip in the rules that keeps the game from ending would otherwise play
+// on to kMostFrames. Empty when every frame matched; else what differs, in
+// words.
+std::string PlayAgainst(Replay& replay, const std::vector<Frame>& expected) {
+  std::string fault;
+  std::size_t played = 0;
+  Play(replay, false, [&](std::size_t frame, const Frame& f) {
+    played = frame;
+    if (frame > expected.size()) {
+      fault = "the game is still on at frame " + std::to_string(frame) + ", after the replay's last frame";
+    } else if (f != expected[frame - 1]) {
+      fault = "frame " + std::to_string(frame) + " differs from the replay:" + Differences(expected[frame - 1], f);
+    }
+    return fault.empty();
+  });
+  if (fault.empty() && played < expected.size()) {
+    fault = "the game was dismissed after frame " + std::to_string(played) + "; the replay's ran to frame " +
+            std::to_string(expected.size());
+  }
+  return fault;
+}
+
 void CheckGolden(const std::string& name, std::uint32_t seed, GameMode mode) {
   const std::string frames_path = GoldenPath(name + ".frames");
   const char* record = std::getenv("ROKUMASU_GOLDEN_RECORD");
   if (record != nullptr && std::string(record) == "1") {
     Replay replay{seed, mode, {}};
-    const std::vector<Frame> frames = Play(replay, true);
+    std::vector<Frame> frames;
+    Play(replay, true, [&frames](std::size_t, const Frame& f) {
+      frames.push_back(f);
+      return true;
+    });
     WriteReplay(name, replay);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -300,12 +334,8 @@ void CheckGolden(const std::string& name, std::uint32_t seed, GameMode mode) {
   const std::vector<std::string> lines = ReadLines(frames_path);
   const std::vector<Frame> expected = FramesFromChanges(lines);
   ASSERT_EQ(expected.size(), lines.size()) << "line " << expected.size() + 1 << " of " << frames_path << " is damaged";
-  const std::vector<Frame> actual = Play(replay, false);
-  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    ASSERT_TRUE(actual[i] == expected[i])
-        << name << ": frame " << i + 1 << " differs from the replay:" << Differences(expected[i], actual[i]);
-  }
-  EXPECT_EQ(actual.size(), expected.size()) << name << ": the game ran for another number of frames";
+  const std::string fault = PlayAgainst(replay, expected);
+  EXPECT_TRUE(fault.empty()) << name << ": " << fault;
 }
 
 TEST(GoldenReplay, EndlessGame) { CheckGolden("endless", 20261220, GameMode::Endless); }

@@ -140,6 +140,7 @@ TEST_F(PuzzleTest, NoStageClearUntilTheChainThatBrokeTheLastBlackPanelHasEnded) 
     s.Tick();
     ++frames;
   }
+  ASSERT_EQ(s.board.Level(), 2) << "no stage clear within " << frames << " frames; the board is in " << s.board.State();
   EXPECT_EQ(s.board.MergedTotal(), 2 + 3 + 2) << "three merge steps ran first";
   EXPECT_EQ(s.board.Chain(), 3);
   EXPECT_EQ(s.board.Score(), (time_left + 9) / 10);

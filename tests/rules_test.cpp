@@ -24,11 +24,7 @@ struct RulesTest : ::testing::Test {
     RunToRest();
   }
   void RunToRest() {
-    for (int frame = 0; frame < 200; ++frame) {
-      if (s.board.State() == B::Waiting || s.board.State() == B::Over) return;
-      s.Tick();
-    }
-    FAIL() << "the board never came to rest";
+    ASSERT_EQ(RunFramesUntil(s.board, {B::Waiting, B::Over}, 200, [this] { s.Tick(); }), "");
   }
 };
 

@@ -19,6 +19,7 @@
 #include "support/game_font.h"
 #include "support/headless_host.h"
 #include "support/pixels.h"
+#include "support/scene.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -38,22 +39,24 @@ struct HeadlessGame {
     frm.Load();
     random.Seed(kSeed);  // as the program does after Load when given a seed
   }
-  void StartEndless() {
+  // Each returns what went wrong, empty when the board came to wait for the
+  // next press.
+  std::string StartEndless() {
     frm.MouseMove(0, 0, static_cast<float>(OnMenuItem(0).x), static_cast<float>(OnMenuItem(0).y));
     frm.Timer();
     frm.MouseDown(1, 0, static_cast<float>(OnMenuItem(0).x), static_cast<float>(OnMenuItem(0).y));
-    TickUntilWaiting();
+    return TickUntilWaiting();
   }
-  void Press(Point p) {
+  std::string Press(Point p) {
     frm.MouseDown(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
     frm.Timer();
-    TickUntilWaiting();
+    return TickUntilWaiting();
   }
-  void TickUntilWaiting() {
-    for (int frame = 0; frame < 100; ++frame) {
-      frm.Timer();
-      if (BoardAccess(frm.Board()).State() == BoardState::Waiting) break;
-    }
+  // A frame, then frames until the board waits.
+  std::string TickUntilWaiting() {
+    frm.Timer();
+    BoardAccess board(frm.Board());
+    return RunFramesUntil(board, {BoardState::Waiting}, 100, [this] { frm.Timer(); });
   }
 };
 
@@ -81,12 +84,12 @@ TEST(PresentTest, TheWindowShowsEveryPixelOfTheGamesPicture) {
   ASSERT_TRUE(game.Launch(options));
   HeadlessGame headless;
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
-  headless.StartEndless();
+  ASSERT_EQ(headless.StartEndless(), "");
   EXPECT_TRUE(game.WaitUntilShown(ShowsExactly(headless.frm.PicGame)));
   // Placements change single cells, the previews and the marks around them.
   for (const Point cell : {CellMiddle(2, 2), CellMiddle(3, 3), CellMiddle(4, 2)}) {
     ASSERT_TRUE(game.PressAt(cell, 1));
-    headless.Press(cell);
+    ASSERT_EQ(headless.Press(cell), "");
     EXPECT_TRUE(game.WaitUntilShown(ShowsExactly(headless.frm.PicGame)));
   }
 }

@@ -20,10 +20,12 @@ struct Planned {
   std::vector<Cell> presses;
 };
 
-// The first seed from 3 on whose first stage a short plan clears.
-std::optional<Planned> ShortPlan() {
+// The first seed from 3 on whose first stage a short plan clears; none,
+// with `stuck` set, as soon as a replayed board gets stuck.
+std::optional<Planned> ShortPlan(std::string& stuck) {
   for (std::uint32_t seed = 3; seed < 40; ++seed) {
-    if (auto plan = PlanFirstStageClear(seed, kMaxPresses)) return Planned{seed, *plan};
+    if (auto plan = PlanFirstStageClear(seed, kMaxPresses, stuck)) return Planned{seed, *plan};
+    if (!stuck.empty()) return std::nullopt;
   }
   return std::nullopt;
 }
@@ -34,9 +36,12 @@ std::optional<Planned> ShortPlan() {
 }
 
 TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) {
-  const std::optional<Planned> plan = ShortPlan();
+  std::string stuck;
+  const std::optional<Planned> plan = ShortPlan(stuck);
+  ASSERT_EQ(stuck, "") << "planning the presses headless";
   ASSERT_TRUE(plan) << "no seed gives a stage clear within " << kMaxPresses << " presses";
   ReplayedGame twin(plan->seed);
+  ASSERT_EQ(twin.Stuck(), "") << "the headless twin";
   ASSERT_EQ(twin.BlackPanels().size(), 2u);
 
   GameSession game;

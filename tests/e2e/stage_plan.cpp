@@ -14,7 +14,7 @@ float MenuItemY(GameMode mode) { return static_cast<float>(207 + 36 + 72 * stati
 std::unique_ptr<ReplayedGame> Replay(std::uint32_t seed, const std::vector<Cell>& presses) {
   auto game = std::make_unique<ReplayedGame>(seed);
   for (const Cell& c : presses) {
-    if (game->Over()) break;
+    if (game->Over() || !game->Stuck().empty()) break;
     game->Press(c);
   }
   return game;
@@ -44,7 +44,7 @@ long long Badness(ReplayedGame& game) {
 long long Explore(std::uint32_t seed, std::vector<Cell>& presses, int depth) {
   auto game = Replay(seed, presses);
   const long long here = Badness(*game);
-  if (depth == 0 || game->Over() || game->Board().Level() >= 2) return here;
+  if (depth == 0 || game->Over() || !game->Stuck().empty() || game->Board().Level() >= 2) return here;
   long long best = std::numeric_limits<long long>::max();
   for (const Cell& t : game->Targets()) {
     presses.push_back(t);
@@ -65,14 +65,13 @@ ReplayedGame::ReplayedGame(std::uint32_t seed, GameMode mode)
 }
 
 void ReplayedGame::RunUntilWaiting() {
-  for (int i = 0; i < kMaxFramesPerPress; ++i) {
-    frm_.Timer();
-    const BoardState state = board_.State();
-    if (state == BoardState::Waiting || state == BoardState::Over) return;
-  }
+  frm_.Timer();
+  stuck_ =
+      RunFramesUntil(board_, {BoardState::Waiting, BoardState::Over}, kMaxFramesPerPress, [this] { frm_.Timer(); });
 }
 
 void ReplayedGame::Press(Cell cell) {
+  if (!stuck_.empty()) return;
   frm_.MouseDown(1, 0, static_cast<float>(kBoardLeft + kPanelSize * cell.col + kPanelSize / 2),
                  static_cast<float>(kBoardTop + kPanelSize * cell.row + kPanelSize / 2));
   frm_.Timer();  // the press is placed in this frame
@@ -97,10 +96,12 @@ std::vector<Cell> ReplayedGame::BlackPanels() {
   return CellsWhere([](const CPanel& p) { return p.GetColor() == PanelColor::Black; });
 }
 
-std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses) {
+std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses, std::string& stuck) {
   std::vector<Cell> plan;
   while (static_cast<int>(plan.size()) < max_presses) {
     auto game = Replay(seed, plan);
+    stuck = game->Stuck();
+    if (!stuck.empty()) return std::nullopt;
     if (game->Board().Level() >= 2) return plan;
     if (game->Over()) return std::nullopt;
     Cell best_press{-1, -1};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/random.h"
@@ -26,8 +27,12 @@ class ReplayedGame {
  public:
   explicit ReplayedGame(std::uint32_t seed, GameMode mode = GameMode::Puzzle);
   // Presses the middle of `cell` and runs frames until the board waits for
-  // the next press or the game is over.
+  // the next press or the game is over. Does nothing once Stuck.
   void Press(Cell cell);
+  // Why the board stopped short of waiting for a press, or of the game's
+  // end, after the start or a press: a slip in the rules. Empty while the
+  // game runs as it should.
+  const std::string& Stuck() const { return stuck_; }
   BoardAccess& Board() { return board_; }
   const Surface& Picture() const { return frm_.PicGame; }
   bool Over() { return board_.State() == BoardState::Over; }
@@ -42,9 +47,10 @@ class ReplayedGame {
   EngineRandom random_;
   FrmGame frm_;
   BoardAccess board_;
+  std::string stuck_;
 };
 
 // The presses from the opening to the first stage clear (level 2), found by
 // looking two presses ahead; none when the search finds no way within
-// `max_presses`.
-std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses = 60);
+// `max_presses`, or when a replayed board got stuck, which `stuck` then says.
+std::optional<std::vector<Cell>> PlanFirstStageClear(std::uint32_t seed, int max_presses, std::string& stuck);

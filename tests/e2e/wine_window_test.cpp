@@ -83,6 +83,7 @@ TEST_F(GameWindowTest, WindowIsCaptionedIconedCentredAndOfFixedSize) {
 TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromTheSameSeed) {
   constexpr std::uint32_t kSeed = 20261220;
   ReplayedGame twin(kSeed, GameMode::Endless);
+  ASSERT_EQ(twin.Stuck(), "") << "the headless twin";
   GameSession game;
   ASSERT_TRUE(game.Launch(kSeed));
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
@@ -94,6 +95,7 @@ TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromThe
     SCOPED_TRACE(::testing::Message() << "press " << i + 1 << " on " << press.col << "," << press.row);
     ASSERT_TRUE(game.PressAt(CellMiddle(press.col, press.row), 1));
     twin.Press(press);
+    ASSERT_EQ(twin.Stuck(), "") << "the headless twin";
   }
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsTwinsPlay(shot, twin.Picture()); }));
 }

@@ -1,6 +1,9 @@
 // A whole game on in-memory surfaces with a scripted random source.
 #include "support/scene.h"
 
+#include <algorithm>
+#include <sstream>
+
 Scene::Scene() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
 
 void Scene::StartGame(GameMode mode) {
@@ -21,6 +24,10 @@ bool Scene::StartAndOpen(GameMode mode) {
   StartGame(mode);
   for (int frame = 0; frame < 40 && board.State() != BoardState::Waiting; ++frame) Tick();
   return board.State() == BoardState::Waiting;
+}
+
+std::string Scene::TickUntil(BoardState state, int most_frames) {
+  return RunFramesUntil(board, {state}, most_frames, [this] { Tick(); });
 }
 
 void Scene::Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row) {
@@ -49,4 +56,15 @@ int Scene::CountPanels(PanelState state) {
     for (int r = 0; r < 6; ++r) n += board.Panel(c, r).GetState() == state;
   }
   return n;
+}
+
+std::string RunFramesUntil(BoardAccess& board, std::initializer_list<BoardState> states, int most_frames,
+                           const std::function<void()>& frame) {
+  const auto arrived = [&] { return std::find(states.begin(), states.end(), board.State()) != states.end(); };
+  for (int run = 0; run < most_frames && !arrived(); ++run) frame();
+  if (arrived()) return {};
+  std::ostringstream fault;
+  fault << "the board is still in " << board.State() << " after " << most_frames << " frames, not in ";
+  for (const BoardState* s = states.begin(); s != states.end(); ++s) fault << (s == states.begin() ? "" : " or ") << *s;
+  return fault.str();
 }

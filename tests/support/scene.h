@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/text.h"
@@ -31,6 +33,9 @@ class Scene {
   // Starts a game and runs its opening to the first Waiting frame; false if
   // it never gets there.
   [[nodiscard]] bool StartAndOpen(GameMode mode);
+  // Runs ticks until the board is in `state`, `most_frames` of them at most;
+  // what went wrong for the failure message, empty when it got there.
+  [[nodiscard]] std::string TickUntil(BoardState state, int most_frames);
   // Lays out the board from six rows of six characters: '.' empty, '1'-'5'
   // a white panel, 'a'-'e' a black panel of strength 1-5. Every panel
   // rests, and the targets are marked afresh around (cur_col, cur_row).
@@ -41,3 +46,11 @@ class Scene {
   void ClickCell(int c, int r);
   int CountPanels(PanelState state);
 };
+
+// Runs `frame` until the board is in one of `states`, `most_frames` times at
+// most, looking before each. Returns what went wrong for the failure
+// message, empty when the board got there: a slip in the rules fails where
+// it shows ("the board is still in Vanishing (3) after 20 frames, not in
+// Waiting (1)") instead of running on.
+[[nodiscard]] std::string RunFramesUntil(BoardAccess& board, std::initializer_list<BoardState> states, int most_frames,
+                                         const std::function<void()>& frame);
