@@ -316,4 +316,62 @@ TEST_F(TextTest, TextCutOffAtTheEdgesKeepsTheVisiblePart) {
   EXPECT_GT(inked, 0) << "part of the text shows";
 }
 
+// A text drawn within a rectangle is that part of the whole text and
+// nothing else: the pixels outside are left as they were and only the
+// rectangle is marked changed. Drawn within the pieces of a tiling, it is
+// the whole text, each pixel inked once.
+TEST_F(TextTest, TextDrawnWithinARectangleIsThatPartOfTheWholeText) {
+  const float points = 32 * kScale;
+  const Color background = 0x204060, ink = 0xF0E0D0;
+  auto draw = [&](Surface& pic, const Rect* within) {
+    pic.FontSize = points;
+    pic.TextColor = ink;
+    if (within != nullptr) {
+      PrintAt(pic, 20, 30, "GAME OVER", *within);
+    } else {
+      PrintAt(pic, 20, 30, "GAME OVER");
+    }
+  };
+  Surface whole = Canvas(background);
+  draw(whole, nullptr);
+
+  struct Case {
+    const char* name;
+    Rect within;
+  } cases[] = {
+      {"the left part, cutting a letter", Rect{0, 0, 71, 160}},
+      {"a band across the middle", Rect{0, 45, 240, 52}},
+      {"a rectangle reaching past the surface", Rect{-50, -50, 100, 1000}},
+      {"an empty rectangle", Rect{90, 40, 90, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface part = Canvas(background);
+    part.TakeDamage();
+    draw(part, &c.within);
+    int inked = 0;
+    for (int y = 0; y < part.Height(); ++y) {
+      for (int x = 0; x < part.Width(); ++x) {
+        const bool inside = x >= c.within.x0 && x < c.within.x1 && y >= c.within.y0 && y < c.within.y1;
+        ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x, y) : background) << x << "," << y;
+        inked += part.Pixel(x, y) != background;
+      }
+    }
+    EXPECT_EQ(inked > 0, !c.within.Empty());
+    const Damage changed = part.TakeDamage();
+    for (const Rect& r : changed.Rects()) {
+      EXPECT_TRUE(r.x0 >= c.within.x0 && r.y0 >= c.within.y0 && r.x1 <= c.within.x1 && r.y1 <= c.within.y1)
+          << "damage " << r.x0 << "," << r.y0 << "-" << r.x1 << "," << r.y1;
+    }
+  }
+
+  Surface tiled = Canvas(background);
+  for (const Rect& tile : {Rect{0, 0, 71, 160}, Rect{71, 0, 150, 44}, Rect{71, 44, 150, 160}, Rect{150, 0, 240, 160}}) {
+    draw(tiled, &tile);
+  }
+  for (int y = 0; y < tiled.Height(); ++y) {
+    for (int x = 0; x < tiled.Width(); ++x) ASSERT_EQ(tiled.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
+  }
+}
+
 }  // namespace

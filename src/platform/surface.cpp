@@ -162,15 +162,15 @@ Color Surface::BlendMemo::Over(unsigned coverage) {
   return out[coverage];
 }
 
-Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
+Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color, const Rect& clip) {
   // Keyed to what lies under the glyph's first partly inked pixel: the
   // background it is drawn on, nearly always.
   bool keyed = false;
-  Rect inked{width_, height_, 0, 0};
+  Rect inked{clip.x1, clip.y1, clip.x0, clip.y0};
   for (const InkRun& run : g.runs) {
     const int y = top + run.row;
-    const int x0 = std::max(left + run.col, 0), x1 = std::min(left + run.col + run.length, width_);
-    if (y < 0 || y >= height_ || x0 >= x1) continue;
+    const int x0 = std::max(left + run.col, clip.x0), x1 = std::min(left + run.col + run.length, clip.x1);
+    if (y < clip.y0 || y >= clip.y1 || x0 >= x1) continue;
     inked = Rect{std::min(inked.x0, x0), std::min(inked.y0, y), std::max(inked.x1, x1), std::max(inked.y1, y + 1)};
     Color* line = MutableRow(y);
     if (run.full) {
@@ -190,14 +190,18 @@ Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color) {
   return inked;
 }
 
-void Surface::Print(std::string_view text) {
+void Surface::Print(std::string_view text) { Print(text, Rect{0, 0, width_, height_}); }
+
+void Surface::Print(std::string_view text, const Rect& within) {
   assert(font_ != nullptr && "a surface that draws text needs a font");
+  const Rect clip{std::max(within.x0, 0), std::max(within.y0, 0), std::min(within.x1, width_),
+                  std::min(within.y1, height_)};
   const LineMetrics line = font_->Metrics(FontSize);
   const int baseline = CurrentY + line.ascent;
   int pen = CurrentX;
   for (char32_t ch : DecodeUtf8(text)) {
     const Glyph& g = font_->GlyphOf(ch, FontSize);
-    damage_.Add(DrawGlyph(g, pen + g.left, baseline - g.top, TextColor));
+    if (!clip.Empty()) damage_.Add(DrawGlyph(g, pen + g.left, baseline - g.top, TextColor, clip));
     pen += g.advance;
   }
   CurrentX = 0;

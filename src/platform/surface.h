@@ -79,6 +79,8 @@ class Surface {
   // (CurrentX, CurrentY), in FontSize and TextColor, leaving the background
   // between the strokes alone; then moves to the start of the next line.
   void Print(std::string_view text);
+  // The same, drawing only the pixels inside `within`.
+  void Print(std::string_view text, const Rect& within);
 
   // What every write since the last take has changed, drawing operations and
   // block copies alike. The desktop takes it when it presents the surface:
@@ -92,9 +94,9 @@ class Surface {
   }
   Rect Clip(int x1, int y1, int x2, int y2) const;
   void Paint(const Rect& r, Color color);
-  // Lays `g` over the image with its top-left at (left, top), clipped;
-  // returns the part of the image it may have inked.
-  Rect DrawGlyph(const Glyph& g, int left, int top, Color color);
+  // Lays `g` over the image with its top-left at (left, top), clipped to
+  // `clip` (which lies on the image); returns the part it may have inked.
+  Rect DrawGlyph(const Glyph& g, int left, int top, Color color, const Rect& clip);
 
   // The blends of one text colour over one colour under it, by coverage,
   // each worked out the first time it is needed. Text is mostly drawn over a

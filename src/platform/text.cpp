@@ -175,3 +175,9 @@ void PrintAt(Surface& pic, int x, int y, std::string_view text) {
   pic.CurrentY = y;
   pic.Print(text);
 }
+
+void PrintAt(Surface& pic, int x, int y, std::string_view text, const Rect& within) {
+  pic.CurrentX = x;
+  pic.CurrentY = y;
+  pic.Print(text, within);
+}

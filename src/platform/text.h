@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-class Surface;
+#include "platform/surface.h"
 
 // A stretch of one row of a glyph in which every pixel is inked, either all
 // fully or all partly.
@@ -80,3 +80,7 @@ std::u32string DecodeUtf8(std::string_view text);
 // text position is at the start of the next line. Every text of the game is
 // drawn through here.
 void PrintAt(Surface& pic, int x, int y, std::string_view text);
+// The same, drawing only the pixels of the text inside `within`: called to
+// lay a text again over the part of what lies under it that has been drawn
+// afresh, so that the rest, already showing the text, is not inked twice.
+void PrintAt(Surface& pic, int x, int y, std::string_view text, const Rect& within);
