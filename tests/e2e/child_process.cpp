@@ -126,3 +126,9 @@ std::optional<ExitStatus> RunCommand(const std::vector<std::string>& argv, const
   ChildProcess command(argv, env);
   return command.WaitForEnd(timeout);
 }
+
+std::vector<std::string> WithStderrTo(const std::string& path, const std::vector<std::string>& argv) {
+  std::vector<std::string> command{"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", path};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}

@@ -51,6 +51,10 @@ class ChildProcess {
   std::optional<ExitStatus> ended_;
 };
 
+// `argv` run by the shell with its stderr going to the file at `path`, for
+// a test that reads what a program said.
+std::vector<std::string> WithStderrTo(const std::string& path, const std::vector<std::string>& argv);
+
 // Runs a short command to its end, killing it after `timeout`; its exit
 // status, or nothing when it had to be killed.
 std::optional<ExitStatus> RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,

@@ -122,13 +122,12 @@ const std::string& GameSession::DisplayName() const {
   const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
-  // The program, or the command that runs it (wine and its prefix first).
-  const std::vector<std::string> program{ROKUMASU_GAME};
+  const std::vector<std::string>& program = Tested().command;
   std::vector<std::string> command = program;
   command.insert(command.end(), options.args.begin(), options.args.end());
   if (!options.tick_trace_file.empty()) {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
-    command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", options.tick_trace_file});
+    command = WithStderrTo(options.tick_trace_file, command);
   }
   game_ = std::make_unique<ChildProcess>(command, env);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
@@ -271,8 +270,9 @@ std::vector<std::string> GameSession::MoveTo(Point p) const {
 }
 
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {
-  const std::optional<ExitStatus> end = program.WaitForEnd(kEndTimeout);
-  if (!end) return ::testing::AssertionFailure() << "still running after " << kEndTimeout.count() << " ms";
+  const std::chrono::milliseconds timeout = Tested().end_timeout;
+  const std::optional<ExitStatus> end = program.WaitForEnd(timeout);
+  if (!end) return ::testing::AssertionFailure() << "still running after " << timeout.count() << " ms";
   if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
   return ::testing::AssertionSuccess();
 }

@@ -15,11 +15,10 @@
 #include "child_process.h"
 #include "compositor.h"
 #include "screen_reading.h"
+#include "tested_game.h"
 #include "x_display.h"
 
 inline constexpr std::chrono::milliseconds kShowTimeout{5000};
-// Ending the program, once asked, takes a frame or two.
-inline constexpr std::chrono::milliseconds kEndTimeout{2000};
 
 // A condition on a captured picture, saying what it missed.
 using PictureCheck = std::function<::testing::AssertionResult(const Surface&)>;
@@ -109,7 +108,7 @@ class GameSession {
   Surface picture_;
 };
 
-// Whether `program` ends with status 0 within kEndTimeout.
+// Whether `program` ends with status 0 within the tested game's end timeout.
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program);
 
 // Each test has its own server and game.

@@ -21,6 +21,9 @@ struct ScaleCase {
   bool openbox = false;
 };
 
+// How a failure and the list of tests name the case.
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 
 // Launching reads the picture back at its scale: it fails unless the window

@@ -21,8 +21,8 @@ struct GameRun {
 GameRun RunGameOn(const std::string& display) {
   const std::string err_path = ::testing::TempDir() + "rokumasu-e2e-stderr-" + std::to_string(getpid()) + ".txt";
   GameRun run;
-  run.end = RunCommand({"sh", "-c", "exec \"$0\" 2>\"$1\"", ROKUMASU_GAME, err_path}, EnvironmentFor(display),
-                       std::chrono::milliseconds(10000));
+  run.end =
+      RunCommand(WithStderrTo(err_path, Tested().command), EnvironmentFor(display), std::chrono::milliseconds(10000));
   std::ifstream in(err_path);
   std::ostringstream text;
   text << in.rdbuf();
@@ -130,7 +130,7 @@ TEST(Screens, TheTitleShowsItsColoursOnAScreenOfTenBitsPerChannel) {
   const BoardLooks opened = OpenedBoard();
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
   ASSERT_TRUE(game.X().RequestClose(game.Window()));
-  const std::optional<ExitStatus> end = game.Game().WaitForEnd(kEndTimeout);
+  const std::optional<ExitStatus> end = game.Game().WaitForEnd(Tested().end_timeout);
   ASSERT_TRUE(end) << "still running";
   EXPECT_TRUE(end->ExitedWithZero()) << end->Describe();
 }

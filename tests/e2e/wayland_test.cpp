@@ -84,8 +84,7 @@ TEST(WaylandRefusalTest, WithNothingToPresentWithTheGameSaysSoInOneLineAndEndsWi
   std::vector<std::string> env = compositor.ClientEnvironment();
   SetVariable(env, "__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent");  // the GL dispatcher finds no EGL
   const std::string said = ::testing::TempDir() + "rokumasu-e2e-no-egl-" + std::to_string(getpid());
-  const std::optional<ExitStatus> end =
-      RunCommand({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ROKUMASU_GAME, said}, env, std::chrono::seconds(20));
+  const std::optional<ExitStatus> end = RunCommand(WithStderrTo(said, Tested().command), env, std::chrono::seconds(20));
   ASSERT_TRUE(end) << "still running with nothing on screen";
   EXPECT_EQ(end->Describe(), "exit status 1");
   std::ifstream lines(said);

@@ -14,20 +14,9 @@ namespace {
 
 constexpr int kQuitItem = 2;
 constexpr int kIconSide = 32;
-// Wine takes longer than the Linux program to wind a process down.
-constexpr std::chrono::milliseconds kWineEndTimeout{10000};
 constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
 constexpr Rect kPreviewArea{424, 144, 632, 208};
 constexpr int kPresses = 6;
-
-// Whether the program ends with status 0 within the time wine takes to wind
-// a process down.
-::testing::AssertionResult EndsWithStatusZeroUnderWine(ChildProcess& program) {
-  const std::optional<ExitStatus> end = program.WaitForEnd(kWineEndTimeout);
-  if (!end) return ::testing::AssertionFailure() << "still running after " << kWineEndTimeout.count() << " ms";
-  if (!end->ExitedWithZero()) return ::testing::AssertionFailure() << "ended with " << end->Describe();
-  return ::testing::AssertionSuccess();
-}
 
 // Whether the window's board and panels to come are pixel for pixel the
 // headless game's: they hold no text, so both renderers draw them alike.
@@ -102,13 +91,13 @@ TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromThe
 
 TEST_F(GameWindowTest, TheQuitItemEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
-  EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
+  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
 TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
   ASSERT_TRUE(game.X().RequestClose(game.Window()));
-  EXPECT_TRUE(EndsWithStatusZeroUnderWine(game.Game()));
+  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
 // The window's picture read back at `scale` until `check` holds. Wine may
@@ -163,7 +152,7 @@ TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
   ASSERT_TRUE(x.Connected());
   std::vector<std::string> env = EnvironmentFor(screen.Name());
   SetVariable(env, "ROKUMASU_SEED", "12x");
-  ChildProcess program(std::vector<std::string>{ROKUMASU_GAME}, env);
+  ChildProcess program(Tested().command, env);
   ASSERT_TRUE(program.Started());
   XWindow box = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -179,7 +168,7 @@ TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
   const std::optional<ExitStatus> pressed =
       RunCommand({"xdotool", "key", "--window", std::to_string(box), "Return"}, env, std::chrono::milliseconds(5000));
   ASSERT_TRUE(pressed && pressed->ExitedWithZero());
-  const std::optional<ExitStatus> end = program.WaitForEnd(kWineEndTimeout);
+  const std::optional<ExitStatus> end = program.WaitForEnd(Tested().end_timeout);
   ASSERT_TRUE(end) << "still running after the box was dismissed";
   EXPECT_EQ(end->Describe(), "exit status 1");
 }

@@ -1,0 +1,8 @@
+// The Windows program's tests of the real window: the cross-built program under wine, on X.
+#include "tested_game.h"
+
+const TestedGame& Tested() {
+  // Wine takes longer than the Linux program to wind a process down.
+  static const TestedGame game{{ROKUMASU_GAME}, std::chrono::milliseconds(10000)};
+  return game;
+}
