@@ -1,8 +1,11 @@
-// Ending the program: the quit item, a close request from the window
-// manager, and the stop signals; each ends it at once with status 0.
+// Ending the program on each desktop the tests play it on: the quit item, the player's request to close the
+// window, and the stop signals where the program has them; each ends it at once with status 0.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "game_session.h"
 
@@ -10,30 +13,62 @@ namespace {
 
 constexpr int kQuitItem = 2;
 
-TEST_F(GameWindowTest, TheQuitItemEndsTheProgram) {
+class EndingTest : public ::testing::TestWithParam<Desktop> {
+ protected:
+  // Launching waits for the title screen on the desktop.
+  void SetUp() override {
+    LaunchOptions options;
+    options.wayland = GetParam().wayland;
+    ASSERT_TRUE(game.Launch(options));
+  }
+  GameSession game;
+};
+
+TEST_P(EndingTest, TheQuitItemEndsTheProgram) {
   ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
-TEST_F(GameWindowTest, ACloseRequestInTheMiddleOfAGameEndsTheProgram) {
+TEST_P(EndingTest, ACloseRequestInTheMiddleOfAGameEndsTheProgram) {
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   const BoardLooks opened = OpenedBoard();
   ASSERT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
-  ASSERT_TRUE(game.X().RequestClose(game.Window()));
+  ASSERT_TRUE(GetParam().request_close(game));
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
-class StopSignalTest : public GameWindowTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Desktops, EndingTest, ::testing::ValuesIn(Tested().desktops),
+                         [](const ::testing::TestParamInfo<Desktop>& tried) { return std::string(tried.param.name); });
+
+class StopSignalTest : public ::testing::TestWithParam<std::tuple<Desktop, int>> {};
 
 TEST_P(StopSignalTest, EndsTheProgramDuringAGame) {
+  const auto& [desktop, signal_number] = GetParam();
+  LaunchOptions options;
+  options.wayland = desktop.wayland;
+  GameSession game;
+  ASSERT_TRUE(game.Launch(options));
   ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
-  game.Game().Signal(GetParam());
+  game.Game().Signal(signal_number);
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& param_info) {
-                           return std::string(sigabbrev_np(param_info.param));
+std::vector<Desktop> DesktopsWithStopSignals() {
+  std::vector<Desktop> with;
+  for (const Desktop& desktop : Tested().desktops) {
+    if (desktop.stop_signals) with.push_back(desktop);
+  }
+  return with;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, StopSignalTest,
+                         ::testing::Combine(::testing::ValuesIn(DesktopsWithStopSignals()),
+                                            ::testing::Values(SIGTERM, SIGINT)),
+                         [](const ::testing::TestParamInfo<std::tuple<Desktop, int>>& tried) {
+                           return std::string(std::get<0>(tried.param).name) + "_SIG" +
+                                  sigabbrev_np(std::get<1>(tried.param));
                          });
+// A Windows program has no stop signals: the tests under wine make none of these.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StopSignalTest);
 
 }  // namespace

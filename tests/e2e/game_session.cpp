@@ -49,7 +49,22 @@ std::string GameSeed() {
 
 const char* ModeName(GameMode mode) { return mode == GameMode::Endless ? "HITASURA" : "PUZZLE"; }
 
+::testing::AssertionResult SendCloseMessage(GameSession& game) {
+  if (game.X().RequestClose(game.Window())) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the close message could not be sent";
+}
+
+// The decorations' title bar runs along the picture's top, its close button
+// at the right end.
+::testing::AssertionResult PressFramesCloseButton(GameSession& game) {
+  return game.PressAt(Point{kGameWidth - 14, -14}, 1);
+}
+
 }  // namespace
+
+const Desktop kXDesktop{"X", false, SendCloseMessage, true};
+const Desktop kWaylandDesktop{"Wayland", true, PressFramesCloseButton, true};
+const Desktop kWineDesktop{"Wine", false, SendCloseMessage, false};
 
 GameSession::~GameSession() {
   // The connection goes first, so that nothing waits on a server that is gone.

@@ -1,16 +1,40 @@
-// What each program of the real-window tests tells the session code they share: the game it plays and how long that
-// game takes to end. The Linux program's tests define it in tested_game_linux.cpp, the Windows program's under wine
-// in tested_game_wine.cpp.
+// What each program of the real-window tests tells the session code they share: the game it plays, the desktops
+// it plays it on, and how long that game takes to end. The Linux program's tests define it in tested_game_linux.cpp,
+// the Windows program's under wine in tested_game_wine.cpp.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
+class GameSession;
+
+// A desktop a game is played on, and what differs there for the tests.
+struct Desktop {
+  const char* name;  // the last part of a parameterised test's name: X, Wayland, Wine
+  bool wayland;      // the game runs on weston alone, with no X display; else it is a client of the test's X server
+  // The player's request to close the window during a game: the window manager's close message on X, the close
+  // button of the frame SDL draws on Wayland.
+  ::testing::AssertionResult (*request_close)(GameSession& game);
+  bool stop_signals;  // SIGTERM and SIGINT end the program (not a Windows program's under wine)
+};
+
+// How a failure and the list of tests name the desktop.
+inline void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+extern const Desktop kXDesktop;
+extern const Desktop kWaylandDesktop;
+extern const Desktop kWineDesktop;
+
 struct TestedGame {
   std::vector<std::string> command;       // the program, or the command that runs it (wine and its prefix first)
+  std::vector<Desktop> desktops;          // each suite parameterised by desktop runs on each of these
   std::chrono::milliseconds end_timeout;  // ending the program, once asked
 };
 
-// Read by the session whenever it starts the game.
+// Read by the session whenever it starts the game, and by the suites parameterised by desktop when they are
+// instantiated.
 const TestedGame& Tested();

@@ -3,6 +3,6 @@
 
 const TestedGame& Tested() {
   // Ending the program, once asked, takes a frame or two.
-  static const TestedGame game{{ROKUMASU_GAME}, std::chrono::milliseconds(2000)};
+  static const TestedGame game{{ROKUMASU_GAME}, {kXDesktop, kWaylandDesktop}, std::chrono::milliseconds(2000)};
   return game;
 }

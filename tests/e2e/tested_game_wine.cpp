@@ -3,6 +3,6 @@
 
 const TestedGame& Tested() {
   // Wine takes longer than the Linux program to wind a process down.
-  static const TestedGame game{{ROKUMASU_GAME}, std::chrono::milliseconds(10000)};
+  static const TestedGame game{{ROKUMASU_GAME}, {kWineDesktop}, std::chrono::milliseconds(10000)};
   return game;
 }

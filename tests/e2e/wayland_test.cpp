@@ -1,10 +1,10 @@
 // The game on a Wayland compositor with no X display beside it: its picture on the compositor's output, a game
-// started with the pointer, and each way out ending with status 0.
+// started with the pointer, the output's own scale, and a compositor with nothing to present with. Its ways out are
+// in ending_test.cpp.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,8 +13,6 @@
 #include "window/frm_game.h"
 
 namespace {
-
-constexpr int kQuitItem = 2;
 
 class WaylandTest : public ::testing::Test {
  protected:
@@ -32,32 +30,6 @@ TEST_F(WaylandTest, APressOnTheEndlessItemStartsAGame) {
   const BoardLooks opened = OpenedBoard();
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
 }
-
-TEST_F(WaylandTest, TheQuitItemEndsTheProgram) {
-  ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
-}
-
-TEST_F(WaylandTest, TheCloseButtonOfTheWindowsFrameEndsTheProgram) {
-  ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
-  // The decorations' title bar runs along the picture's top, its close
-  // button at the right end.
-  ASSERT_TRUE(game.PressAt(Point{kGameWidth - 14, -14}, 1));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
-}
-
-class WaylandStopSignalTest : public WaylandTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(WaylandStopSignalTest, EndsTheProgramDuringAGame) {
-  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
-  game.Game().Signal(GetParam());
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, WaylandStopSignalTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& tried) {
-                           return std::string(sigabbrev_np(tried.param));
-                         });
 
 // The compositor's own scale: the window is sized in its units and its
 // buffer made at its scale, each picture pixel a square of 2 x 2.

@@ -1,6 +1,6 @@
 // The Windows program in its real window under wine, each test on its own Xvfb: the title with its texts, the
-// window's caption, icon, size and place, a game whose board is the headless game's from the same seed, and the
-// ways of ending it.
+// window's caption, icon, size and place, a game whose board is the headless game's from the same seed, --scale, and
+// a refusal in a message box. Its ways out are in ending_test.cpp, with the other desktops'.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kQuitItem = 2;
 constexpr int kIconSide = 32;
 constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
 constexpr Rect kPreviewArea{424, 144, 632, 208};
@@ -87,17 +86,6 @@ TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromThe
     ASSERT_EQ(twin.Stuck(), "") << "the headless twin";
   }
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return ShowsTwinsPlay(shot, twin.Picture()); }));
-}
-
-TEST_F(GameWindowTest, TheQuitItemEndsTheProgramWithStatusZero) {
-  ASSERT_TRUE(game.ChooseMenuItem(kQuitItem, 1));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
-}
-
-TEST_F(GameWindowTest, ACloseRequestDuringAGameEndsTheProgramWithStatusZero) {
-  ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
-  ASSERT_TRUE(game.X().RequestClose(game.Window()));
-  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
 // The window's picture read back at `scale` until `check` holds. Wine may
