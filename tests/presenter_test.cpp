@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window_scale.h"
+
 namespace {
 
 using WindowPixels = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -39,6 +41,38 @@ Surface Picture(int w, int h) {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Whether `window`, after `changed` of `picture` was copied to it placed `at`
+// and the window was told to update `sent`, shows what it should: each
+// changed picture pixel whose whole square of at.scale window pixels lies on
+// the window as that square, every other window pixel as it was, and `sent`
+// covering exactly the squares drawn.
+::testing::AssertionResult ShowsTheChangedSquares(SDL_Surface* window, const Surface& picture,
+                                                  const std::vector<Rect>& changed, const Placement& at,
+                                                  const std::vector<SDL_Rect>& sent) {
+  const int k = at.scale;
+  for (int y = 0; y < window->h; ++y) {
+    for (int x = 0; x < window->w; ++x) {
+      const int px = FloorDiv(x - at.x, k), py = FloorDiv(y - at.y, k);
+      const int square_x = at.x + px * k, square_y = at.y + py * k;
+      const bool whole = square_x >= 0 && square_y >= 0 && square_x + k <= window->w && square_y + k <= window->h;
+      bool drawn = false;
+      for (const Rect& r : changed) drawn |= whole && px >= r.x0 && px < r.x1 && py >= r.y0 && py < r.y1;
+      const Color want = drawn ? picture.Pixel(px, py) : kUntouched;
+      if (const Color got = WindowPixel(window, x, y); got != want) {
+        return ::testing::AssertionFailure() << "window pixel (" << x << "," << y << ") is " << std::hex << got
+                                             << ", not " << want << std::dec << (drawn ? "" : " (left as it was)");
+      }
+      bool updated = false;
+      for (const SDL_Rect& r : sent) updated |= x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      if (updated != drawn) {
+        return ::testing::AssertionFailure()
+               << "the window is " << (updated ? "" : "not ") << "told to update (" << x << "," << y << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Each picture pixel is a square of at.scale window pixels; a square the
 // window's edge cuts is left out whole.
 TEST(Presenter, CopiesExactlyTheChangedBlocksWhereThePictureLiesEachPixelASquare) {
@@ -63,19 +97,51 @@ TEST(Presenter, CopiesExactlyTheChangedBlocksWhereThePictureLiesEachPixelASquare
     SCOPED_TRACE(c.what);
     WindowPixels window = MakeWindow(c.window_w, c.window_h, SDL_PIXELFORMAT_XRGB8888);
     const std::vector<SDL_Rect> sent = CopyToTarget(window.get(), picture, c.changed, c.at);
-    const int k = c.at.scale;
-    for (int y = 0; y < window->h; ++y) {
-      for (int x = 0; x < window->w; ++x) {
-        const int px = FloorDiv(x - c.at.x, k), py = FloorDiv(y - c.at.y, k);
-        const int square_x = c.at.x + px * k, square_y = c.at.y + py * k;
-        const bool whole = square_x >= 0 && square_y >= 0 && square_x + k <= window->w && square_y + k <= window->h;
-        bool changed = false;
-        for (const Rect& r : c.changed) changed |= whole && px >= r.x0 && px < r.x1 && py >= r.y0 && py < r.y1;
-        const Color want = changed ? picture.Pixel(px, py) : kUntouched;
-        ASSERT_EQ(WindowPixel(window.get(), x, y), want) << "(" << x << "," << y << ")";
-        bool updated = false;
-        for (const SDL_Rect& s : sent) updated |= x >= s.x && x < s.x + s.w && y >= s.y && y < s.y + s.h;
-        ASSERT_EQ(updated, changed) << "the window is told to update (" << x << "," << y << ") " << updated;
+    EXPECT_TRUE(ShowsTheChangedSquares(window.get(), picture, c.changed, c.at, sent));
+  }
+}
+
+// Every scale the desktop may choose, in the window's own format and in one
+// it converts to, with the picture placed as the desktop places it: in the
+// middle of a window of any size, so that a window smaller than the enlarged
+// picture cuts squares at its edges. A cut square is left out whole.
+TEST(Presenter, EnlargesAtEveryScaleAndLeavesOutEverySquareAWindowEdgeCuts) {
+  constexpr int kW = 9, kH = 7;
+  const Surface picture = Picture(kW, kH);
+  const std::vector<Rect> whole{{0, 0, kW, kH}};
+  const std::vector<Rect> scattered{{0, 0, 1, 1}, {kW - 1, kH - 1, kW, kH}, {0, 3, kW, 4}, {4, 0, 5, kH}};
+  // How many window pixels the window has beyond the enlarged picture
+  // across and down; negative where it is smaller.
+  struct Window {
+    const char* what;
+    int extra_w, extra_h;
+  };
+  const auto windows = [](int k) {
+    return std::vector<Window>{
+        {"exactly the enlarged picture", 0, 0},
+        {"larger, odd margins", 7, 5},
+        {"a pixel short: the last square cut on the right and at the bottom", -1, -1},
+        {"a square and a pixel short: the first square cut too", -(k + 1), -(k + 1)},
+        {"three squares and a pixel short across, two down", -(3 * k + 1), -(2 * k + 1)},
+    };
+  };
+  for (const Uint32 format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB2101010}) {
+    for (int k = 1; k <= kMaxScale; ++k) {
+      for (const Window& w : windows(k)) {
+        for (const std::vector<Rect>* changed : {&whole, &scattered}) {
+          SCOPED_TRACE(::testing::Message() << "scale " << k << ", " << SDL_GetPixelFormatName(format) << ", window "
+                                            << w.what << ", " << (changed == &whole ? "whole" : "scattered"));
+          const int window_w = kW * k + w.extra_w, window_h = kH * k + w.extra_h;
+          const Placement at = Centred(picture, window_w, window_h, k);
+          // Half of what the window has beyond the picture lies on each side,
+          // the odd pixel on the right and bottom.
+          ASSERT_EQ(at.x, w.extra_w / 2);
+          ASSERT_EQ(at.y, w.extra_h / 2);
+          ASSERT_EQ(at.scale, k);
+          WindowPixels window = MakeWindow(window_w, window_h, format);
+          const std::vector<SDL_Rect> sent = CopyToTarget(window.get(), picture, *changed, at);
+          ASSERT_TRUE(ShowsTheChangedSquares(window.get(), picture, *changed, at, sent));
+        }
       }
     }
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr Rect kScreen{0, 0, 2560, 1024};
@@ -46,6 +48,68 @@ TEST(CentredFrame, CentresTheFrameAndKeepsATooLargeOnesTopLeftInTheArea) {
       {"exactly the frame's size", Rect{0, 0, 642, 501}, kOpenbox, {0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(CentredFrame(c.area, c.frame, 640, 480), c.want) << c.name;
+}
+
+// The frame is what is centred, not the client area: a border wider on one
+// side shifts the client area the other way by half the difference.
+TEST(CentredFrame, CentresAFrameWhoseOppositeBordersDiffer) {
+  struct Case {
+    const char* name;
+    FrameWidths frame;  // left, right, top, bottom
+    ScreenPoint want;
+  };
+  // 1280 x 1024: a frame of outer w x h goes to ((1280 - w) / 2, (1024 - h) / 2), halves rounded down.
+  const Case cases[] = {
+      {"a border on the left only", {10, 0, 0, 0}, {315, 272}},
+      {"a border on the right only", {0, 10, 0, 0}, {315, 272}},
+      {"a title bar only", {0, 0, 24, 0}, {320, 260}},
+      {"a bottom edge only", {0, 0, 0, 24}, {320, 260}},
+      {"a title bar and a thin bottom edge", {2, 2, 30, 3}, {318, 255}},
+      {"odd outer sizes: both halves round down", {1, 2, 21, 2}, {318, 260}},
+      {"a wide left, a thin right", {40, 3, 5, 5}, {298, 267}},
+  };
+  for (const Case& c : cases) {
+    const ScreenPoint at = CentredFrame(Rect{0, 0, 1280, 1024}, c.frame, 640, 480);
+    EXPECT_EQ(at, c.want) << c.name;
+    // The frame's middle lies within half a pixel of the area's.
+    const int outer_w = c.frame.left + 640 + c.frame.right, outer_h = c.frame.top + 480 + c.frame.bottom;
+    EXPECT_LE(std::abs(2 * at.x + outer_w - 1280), 1) << c.name;
+    EXPECT_LE(std::abs(2 * at.y + outer_h - 1024), 1) << c.name;
+  }
+}
+
+// Under a window manager that cannot tell its frame before the window is
+// shown, the window is centred first with the frame it was guessed to have
+// (none), and once framed centred again with the frame it got.
+TEST(Recentred, CentresAgainOnlyWithAFrameThatWasNotToldAndDiffersFromTheOneUsed) {
+  constexpr FrameWidths kNone{};
+  constexpr FrameWidths kOpenbox{1, 1, 20, 1};
+  constexpr FrameWidths kUneven{6, 2, 30, 4};
+  constexpr Rect kMonitor{0, 0, 1024, 768};
+  struct Case {
+    const char* name;
+    Centring was;
+    FrameWidths now;
+    Rect area;
+    std::optional<ScreenPoint> want;
+  };
+  const Case cases[] = {
+      {"told before it was shown: the place stands", {kOpenbox, true}, kOpenbox, kMonitor, std::nullopt},
+      {"told, though framed otherwise: the place stands", {kNone, true}, kOpenbox, kMonitor, std::nullopt},
+      {"not told and not framed: the place stands", {kNone, false}, kNone, kMonitor, std::nullopt},
+      {"not told, framed as guessed: the place stands", {kOpenbox, false}, kOpenbox, kMonitor, std::nullopt},
+      {"not told, framed: centred with the frame", {kNone, false}, kOpenbox, kMonitor, ScreenPoint{191, 133}},
+      {"not told, framed unevenly", {kNone, false}, kUneven, kMonitor, ScreenPoint{188, 127}},
+      {"framed otherwise than guessed", {kOpenbox, false}, kUneven, kMonitor, ScreenPoint{188, 127}},
+      {"on the right monitor", {kNone, false}, kOpenbox, kRight, ScreenPoint{1599, 261}},
+      {"a monitor lower than the frame: its top-left on it",
+       {kNone, false},
+       kOpenbox,
+       Rect{0, 0, 800, 400},
+       ScreenPoint{79, 0}},
+      {"no area known: left where it is", {kNone, false}, kOpenbox, Rect{}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Recentred(c.area, c.was, c.now, 640, 480), c.want) << c.name;
 }
 
 }  // namespace

@@ -31,3 +31,9 @@ ScreenPoint CentredFrame(const Rect& area, const FrameWidths& frame, int width, 
   return ScreenPoint{CentredStart(area.x0, area.x1 - area.x0, outer_width),
                      CentredStart(area.y0, area.y1 - area.y0, outer_height)};
 }
+
+std::optional<ScreenPoint> Recentred(const Rect& area, const Centring& was, const FrameWidths& now, int width,
+                                     int height) {
+  if (was.frame_told || now == was.frame || area.Empty()) return std::nullopt;
+  return CentredFrame(area, now, width, height);
+}

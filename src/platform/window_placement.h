@@ -34,3 +34,19 @@ Rect CentringArea(const Rect& screen, const std::vector<MonitorArea>& monitors, 
 // pixel apart; a frame larger than the area keeps its top-left in the area,
 // so that its title bar can be reached.
 ScreenPoint CentredFrame(const Rect& area, const FrameWidths& frame, int width, int height);
+
+// How the window was centred before it was shown: with what frame, and
+// whether the window manager told that frame beforehand (then it is the frame
+// it draws, and the place stands).
+struct Centring {
+  FrameWidths frame;
+  bool frame_told = false;
+};
+
+// Called once the window is shown, with the frame the window manager has
+// drawn around it by then: where the frame's top-left goes so that this
+// frame is centred in `area`, or nothing while the place stands: the frame
+// was told beforehand or is the one the window was centred with, or there is
+// no area to centre it in.
+std::optional<ScreenPoint> Recentred(const Rect& area, const Centring& was, const FrameWidths& now, int width,
+                                     int height);

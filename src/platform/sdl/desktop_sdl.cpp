@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/presenter.h"
@@ -138,6 +139,7 @@ struct Desktop::Impl {
 
   void Centre();
   void RecentreOnceFramed();
+  void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void PresentChanged(Surface& shown);
   void PresentWhole(Surface& shown);
   void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
@@ -156,9 +158,7 @@ struct Desktop::Impl {
   bool trace = false;
   bool visible = false;
   bool closing = false;
-  bool centred = false;
-  FrameWidths centred_frame;
-  bool frame_told = false;  // by the window manager, before the window was shown
+  std::optional<Centring> centring;  // how the window was centred, once it has been
 
  private:
   bool CanShow(const Surface& shown) const;
@@ -190,19 +190,27 @@ void Desktop::Impl::Centre() {
   const FrameWidths frame = told.value_or(known);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  const ScreenPoint corner = CentredFrame(area, frame, w, h);
-  // SDL takes the client area's place and asks for the frame's top-left
-  // where the frame it knows of leaves it.
-  SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
-  centred = true;
-  centred_frame = frame;
-  frame_told = told.has_value();
+  MoveFrameTo(CentredFrame(area, frame, w, h), known);
+  centring = Centring{frame, told.has_value()};
 }
 
 // A window whose frame no one could tell before it was shown is centred
 // again once shown, if the window manager has framed it by then.
 void Desktop::Impl::RecentreOnceFramed() {
-  if (centred && !frame_told && FrameOf(window) != centred_frame) Centre();
+  if (!centring) return;
+  const FrameWidths known = FrameOf(window);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (const std::optional<ScreenPoint> corner = Recentred(CentringAreaOf(window), *centring, known, w, h)) {
+    MoveFrameTo(*corner, known);
+    centring->frame = known;
+  }
+}
+
+// SDL takes the client area's place and asks for the frame's top-left
+// where the frame it knows of leaves it.
+void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
+  SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
 }
 
 bool Desktop::Impl::CanShow(const Surface& shown) const {
