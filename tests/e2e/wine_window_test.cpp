@@ -68,6 +68,21 @@ TEST_F(GameWindowTest, WindowIsCaptionedIconedCentredAndOfFixedSize) {
   EXPECT_TRUE(found) << "no 32 x 32 icon with the game's picture among " << icons.size() << " values";
 }
 
+// Panels on the left and at the top leave a work area whose middle is not
+// the screen's; the frame is centred on the whole screen all the same, as
+// on Linux. Wine takes the work area from the root window's _NET_WORKAREA.
+TEST(WineScreenTest, TheFrameIsCentredOnTheWholeScreenNotOnTheAreaPanelsLeaveFree) {
+  GameSession game;
+  LaunchOptions options;
+  options.before_game = {
+      {"xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", "100,150,1180,874"}};
+  ASSERT_TRUE(game.Launch(options));
+  const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->x, (kScreenWidth - kGameWidth) / 2);
+  EXPECT_NEAR(at->y + kGameHeight / 2, kScreenHeight / 2, 32) << "the client area's top at " << at->y;
+}
+
 TEST(WineGameTest, AnEndlessGameFromAPressOnItsItemPlaysAsTheHeadlessGameFromTheSameSeed) {
   constexpr std::uint32_t kSeed = 20261220;
   ReplayedGame twin(kSeed, GameMode::Endless);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/tick_schedule.h"
@@ -104,15 +106,58 @@ SIZE OuterSize(int w, int h, UINT dpi) {
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// Room for the window on the monitor it is on: the work area (without the
-// taskbar) and the frame around the client area, in device pixels.
-ScreenRoom RoomFor(HWND window, UINT dpi) {
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+// A monitor's whole area and its work area (without the taskbar), in device
+// pixels.
+struct MonitorAreas {
+  MonitorArea whole;
+  Rect work;
+};
+
+BOOL CALLBACK NoteMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) {
+    reinterpret_cast<std::vector<MonitorAreas>*>(list)->push_back(
+        MonitorAreas{{ToRect(info.rcMonitor), (info.dwFlags & MONITORINFOF_PRIMARY) != 0}, ToRect(info.rcWork)});
+  }
+  return TRUE;
+}
+
+// The monitor the window is centred on, chosen as the Linux desktop chooses
+// it (the primary one, else the one under the pointer, else the first), with
+// its work area, which the enlarged window is fitted to.
+MonitorAreas MonitorToCentreOn() {
+  std::vector<MonitorAreas> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, NoteMonitor, reinterpret_cast<LPARAM>(&monitors));
+  std::vector<MonitorArea> wholes;
+  for (const MonitorAreas& m : monitors) wholes.push_back(m.whole);
+  POINT p{};
+  const std::optional<ScreenPoint> pointer =
+      GetCursorPos(&p) ? std::optional<ScreenPoint>(ScreenPoint{p.x, p.y}) : std::nullopt;
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const Rect screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const Rect area = CentringArea(screen, wholes, pointer);
+  for (const MonitorAreas& m : monitors) {
+    if (m.whole.area == area) return m;
+  }
+  return MonitorAreas{{area, true}, area};
+}
+
+// Room for the window in a monitor's work area `work`, with the frame
+// around the client area at `dpi`, in device pixels.
+ScreenRoom RoomIn(const Rect& work, UINT dpi) {
+  const SIZE frame = OuterSize(0, 0, dpi);
+  return ScreenRoom{work.x1 - work.x0, work.y1 - work.y0, frame.cx, frame.cy};
+}
+
+// The work area of the monitor the window is on now.
+Rect WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return {};
-  const SIZE frame = OuterSize(0, 0, dpi);
-  return ScreenRoom{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top, frame.cx,
-                    frame.cy};
+  return ToRect(monitor.rcWork);
 }
 
 // The 32 × 32 icon with its alpha; its mask is unused but required.
@@ -171,11 +216,13 @@ struct Desktop::Impl {
   void OnPress(UINT message, WPARAM w, LPARAM l);
   void OnMove(WPARAM w, LPARAM l);
   void OnDpiChanged(WPARAM w, const RECT& suggested);
-  int ScaleAt(UINT dpi) const;
+  int ScaleAt(UINT dpi, const Rect& work) const;
   float ImageX(LPARAM l) const { return static_cast<float>(GET_X_LPARAM(l) - offset_x) / static_cast<float>(scale); }
   float ImageY(LPARAM l) const { return static_cast<float>(GET_Y_LPARAM(l) - offset_y) / static_cast<float>(scale); }
 
   WindowSetup setup;
+  // The monitor the window is centred on, and fitted to, at start-up.
+  MonitorAreas monitor;
   HWND window = nullptr;
   HICON icon = nullptr;
   Surface* shown = nullptr;
@@ -262,14 +309,16 @@ void Desktop::Impl::OnMove(WPARAM w, LPARAM l) {
 }
 
 // The factor --scale asks for, or the largest whole one the monitor's scale
-// (96 dpi to 1) allows while the window fits its work area, as on Linux.
-int Desktop::Impl::ScaleAt(UINT dpi) const {
+// (96 dpi to 1) allows while the window fits the work area `work`, as on
+// Linux.
+int Desktop::Impl::ScaleAt(UINT dpi, const Rect& work) const {
   if (setup.scale > 0) return setup.scale;
-  return WholeScale(static_cast<double>(dpi) / kLogicalDpi, client_width, client_height, RoomFor(window, dpi));
+  return WholeScale(static_cast<double>(dpi) / kLogicalDpi, client_width, client_height, RoomIn(work, dpi));
 }
 
+// The window was taken to a monitor of another scale: fitted to that one.
 void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
-  scale = ScaleAt(LOWORD(w));
+  scale = ScaleAt(LOWORD(w), WorkAreaOf(window));
   const SIZE outer = OuterSize(client_width * scale, client_height * scale, LOWORD(w));
   SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window, nullptr, FALSE);
@@ -280,19 +329,14 @@ void Desktop::Impl::Resize() {
   SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The outer frame in the middle of the primary monitor's work area (the
-// screen less the taskbar); a frame larger than the area keeps its top-left
-// in it, as on Linux.
+// The outer frame in the middle of the whole monitor the scale was fitted
+// to, taskbar or not, as on Linux; a frame larger than the monitor keeps its
+// top-left on it.
 void Desktop::Impl::Centre() {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
   RECT frame{};
-  if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
-      !GetWindowRect(window, &frame))
-    return;
-  const RECT& work = monitor.rcWork;
-  const ScreenPoint at = CentredFrame(Rect{work.left, work.top, work.right, work.bottom}, FrameWidths{},
-                                      frame.right - frame.left, frame.bottom - frame.top);
+  if (monitor.whole.area.Empty() || !GetWindowRect(window, &frame)) return;
+  const ScreenPoint at =
+      CentredFrame(monitor.whole.area, FrameWidths{}, frame.right - frame.left, frame.bottom - frame.top);
   SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -412,13 +456,16 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   impl->client_width = setup.width;
   impl->client_height = setup.height;
   impl->trace = TickTraceAsked();
-  impl->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 setup.width, setup.height, nullptr, nullptr, instance, impl.get());
+  impl->monitor = MonitorToCentreOn();
+  // Made on that monitor, so that the window's scale is that monitor's.
+  const Rect& on = impl->monitor.whole.area;
+  impl->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, on.x0, on.y0, setup.width,
+                                 setup.height, nullptr, nullptr, instance, impl.get());
   if (impl->window == nullptr) {
     error = "cannot open the window: " + LastErrorText();
     return nullptr;
   }
-  impl->scale = impl->ScaleAt(DpiOf(impl->window));
+  impl->scale = impl->ScaleAt(DpiOf(impl->window), impl->monitor.work);
   impl->Resize();
   impl->icon = MakeWindowIcon(setup.icon);
   if (impl->icon != nullptr) {
