@@ -19,12 +19,12 @@ WindowPixels MakeWindowPixels() {
                       &SDL_FreeSurface);
 }
 
-// A desktop that presents into window pixels in memory: a game tick's
-// refresh presents at once, and what is left is presented once the handler
-// has returned, as the real loop does.
+// A desktop that presents into window pixels in memory once the handler
+// has returned, as the frame loop does; a game tick's refresh adds nothing
+// to that.
 class PresentingHost : public HeadlessHost {
  public:
-  void Refresh(Surface& shown) override { PresentChanged(shown); }
+  void Refresh(Surface&) override {}
   void PresentChanged(Surface& shown) {
     const Damage changed = shown.TakeDamage();
     if (changed.Empty()) return;

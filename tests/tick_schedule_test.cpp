@@ -1,76 +1,16 @@
-// Tests when the 60 ms frame tick falls due, driving the rule with a fake clock as the desktop's frame loop does.
+// Tests the rules of when the 60 ms frame tick falls due and how long the loop waits for it; frame_loop_test.cpp
+// drives the loop that uses them.
 #include "platform/tick_schedule.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "window/frm_game.h"
 
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-
-struct Tick {
-  std::int64_t due = 0;
-  std::int64_t delivered = 0;
-};
-
-using PerTick = std::function<std::int64_t(int tick)>;
-
-// The frame loop on a fake clock that starts at 0 with the first tick due a
-// period later. It waits for each tick and wakes `late(k)` µs after it falls
-// due, or delivers it at once when a handler has already run past it; the
-// tick's handler then runs for `runs(k)` µs.
-std::vector<Tick> RunLoop(int ticks, const PerTick& late, const PerTick& runs) {
-  std::vector<Tick> out;
-  std::int64_t now = 0;
-  std::int64_t due = kTickPeriodUs;
-  for (int k = 0; k < ticks; ++k) {
-    now = std::max(now, due + late(k));
-    out.push_back({due, now});
-    due = NextTickDue(due, now, kTickPeriodUs);
-    now += runs(k);
-  }
-  return out;
-}
-
-TEST(TickSchedule, TicksDeliveredOnTimeOrAFewMsLateKeepToTheGrid) {
-  struct Case {
-    const char* name;
-    PerTick late;
-  };
-  const Case cases[] = {
-      {"on time", [](int) { return std::int64_t{0}; }},
-      {"3 ms late each", [](int) { return 3 * kMs; }},
-      {"0 to 4.5 ms late in turn", [](int k) { return (k % 10) * 500; }},
-      {"one tick 7 ms late", [](int k) { return k == 3 ? 7 * kMs : 0; }},
-  };
-  const PerTick handler_runs = [](int) { return 5 * kMs; };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Tick> ticks = RunLoop(1000, c.late, handler_runs);
-    for (int k = 0; k < 1000; ++k) {
-      ASSERT_EQ(ticks[k].due, (k + 1) * kTickPeriodUs) << "tick " << k;
-      ASSERT_EQ(ticks[k].delivered, ticks[k].due + c.late(k)) << "tick " << k;
-    }
-    EXPECT_EQ(ticks.back().due, 60'000 * kMs);
-  }
-}
-
-TEST(TickSchedule, OverrunningHandlerGetsOneTickRightAfterItThenThePeriodResumes) {
-  // The tick due at 360 ms runs 260 ms, 200 ms past its period, and misses
-  // the four ticks due at 420, 480, 540 and 600 ms.
-  const PerTick on_time = [](int) { return std::int64_t{0}; };
-  const PerTick runs = [](int k) { return k == 5 ? 260 * kMs : 5 * kMs; };
-  const std::vector<Tick> ticks = RunLoop(9, on_time, runs);
-  std::vector<std::int64_t> delivered;
-  for (const Tick& t : ticks) delivered.push_back(t.delivered / kMs);
-  EXPECT_EQ(delivered, (std::vector<std::int64_t>{60, 120, 180, 240, 300, 360, 620, 680, 740}));
-}
 
 TEST(TickSchedule, NextDueStaysOnTheGridUnlessAWholePeriodLate) {
   struct Case {

@@ -1,14 +1,14 @@
-// The desktop (SDL2 on Linux, Win32 on Windows): the game window, its frame
-// loop on the main thread, the mouse, and presenting what changed on the
-// shown surface.
+// The desktop (SDL2 on Linux, Win32 on Windows, one folder each beside this
+// file): the game window, the mouse, and presenting what changed on the
+// shown surface, run by the shared frame loop (platform/frame_loop.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/frame_loop.h"
 #include "platform/surface.h"
 #include "platform/window_host.h"
 
@@ -25,19 +25,8 @@ struct WindowSetup {
   int scale = 0;
 };
 
-// The window's handlers, called one at a time on the main thread. Buttons
-// are given as 1 left, 2 right, 4 middle (8 and 16 the side buttons); a move
-// gives the sum of the buttons held. x and y are pixels of the shown image,
-// and lie outside it while a held button drags the pointer off the window.
-struct WindowEvents {
-  std::function<void()> tick;                                    // every tick period
-  std::function<void(int button, float x, float y)> mouse_move;  // when the pointer moves
-  std::function<void(int button, float x, float y)> mouse_down;  // when a button is pressed
-  // Asked before each wait: true while a tick would draw nothing until the
-  // next input, so that the loop may sleep until then. The ticks it sleeps
-  // through would have done nothing; the next one keeps to the same grid.
-  std::function<bool()> waits_for_input;
-};
+// Every desktop shows a picture pixel as a logical pixel of 96 dpi.
+inline constexpr int kTwipsPerPixel = 15;
 
 class Desktop : public WindowHost {
  public:
@@ -46,21 +35,21 @@ class Desktop : public WindowHost {
   static std::unique_ptr<Desktop> Open(const WindowSetup& setup, std::string& error);
   ~Desktop() override;
 
-  int TwipsPerPixelX() const override;
-  int TwipsPerPixelY() const override;
+  int TwipsPerPixelX() const override { return kTwipsPerPixel; }
+  int TwipsPerPixelY() const override { return kTwipsPerPixel; }
   void SetClientSize(int w, int h) override;
   void CentreOnScreen() override;
-  void Refresh(Surface& shown) override;
-  void Close() override;
+  void Refresh(Surface& shown) override { loop_.Refresh(shown); }
+  void Close() override { loop_.Close(); }
 
   // Shows the window and runs the frame loop until the window is closed, by
   // the game or by the player, or the process is asked to stop. What the
-  // handlers change on `shown` reaches the screen once each has returned
-  // (at once where one refreshes it).
+  // handlers change on `shown` reaches the screen once each has returned.
   void Run(Surface& shown, const WindowEvents& events);
 
  private:
   struct Impl;
   explicit Desktop(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  FrameLoop& loop_;  // the system's desktop runs it
 };

@@ -1,4 +1,4 @@
-// The desktops' steady clock for their frame loops, and the tick trace.
+// The frame loop's steady clock, and the tick trace.
 #include "platform/tick_trace.h"
 
 #include <chrono>
@@ -16,6 +16,15 @@ double WallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
+
+// Read once: the trace is on or off for the whole run.
+bool TraceAsked() {
+  static const bool asked = [] {
+    const char* value = std::getenv("ROKUMASU_TICK_TRACE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return asked;
+}
 }  // namespace
 
 std::int64_t NowUs() {
@@ -23,18 +32,15 @@ std::int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool TickTraceAsked() {
-  const char* value = std::getenv("ROKUMASU_TICK_TRACE");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 // Each line is flushed, so that a reader sees it at once whatever stderr is.
 void TraceTick(std::int64_t due_us) {
+  if (!TraceAsked()) return;
   std::fprintf(stderr, "tick %.3f %.3f %.3f\n", SteadyMs(), WallMs(), static_cast<double>(due_us) / 1000.0);
   std::fflush(stderr);
 }
 
 void TracePresent() {
+  if (!TraceAsked()) return;
   std::fprintf(stderr, "present %.3f %.3f\n", SteadyMs(), WallMs());
   std::fflush(stderr);
 }

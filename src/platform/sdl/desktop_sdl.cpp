@@ -1,4 +1,5 @@
-// The SDL2 desktop: opens the game window, runs its frame loop on the main thread and presents what changed.
+// The SDL2 desktop: opens the game window, waits for and delivers its events for the frame loop, and presents what
+// changed.
 #include "platform/desktop.h"
 
 #include <SDL.h>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "platform/sdl/desktop_scale.h"
@@ -14,42 +14,35 @@
 #include "platform/sdl/texture_presenter.h"
 #include "platform/sdl/x_errors.h"
 #include "platform/sdl/x_window.h"
-#include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a 96-dpi logical pixel
 constexpr int kIconSide = 32;
 
-// Whole milliseconds for SDL to wait for events before the tick due in `left_us`.
-int WaitMs(std::int64_t left_us) {
-  return static_cast<int>(std::min<std::int64_t>(WaitMsBeforeTick(left_us), std::numeric_limits<int>::max()));
-}
+// SDL's buttons as the game's.
+struct SdlButton {
+  Uint8 sdl;
+  MouseButton game;
+};
+constexpr SdlButton kButtons[] = {
+    {SDL_BUTTON_LEFT, MouseButton::kLeft},     {SDL_BUTTON_RIGHT, MouseButton::kRight},
+    {SDL_BUTTON_MIDDLE, MouseButton::kMiddle}, {SDL_BUTTON_X1, MouseButton::kBack},
+    {SDL_BUTTON_X2, MouseButton::kForward},
+};
 
-// The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side buttons.
-int ButtonCode(Uint8 sdl_button) {
-  switch (sdl_button) {
-    case SDL_BUTTON_LEFT:
-      return 1;
-    case SDL_BUTTON_RIGHT:
-      return 2;
-    case SDL_BUTTON_MIDDLE:
-      return 4;
-    case SDL_BUTTON_X1:
-      return 8;
-    case SDL_BUTTON_X2:
-      return 16;
-    default:
-      return 0;
+MouseButton Pressed(Uint8 sdl_button) {
+  for (const SdlButton& b : kButtons) {
+    if (b.sdl == sdl_button) return b.game;
   }
+  return MouseButton::kOther;
 }
 
 // The sum of the codes of the buttons held in an SDL button state.
 int ButtonsHeld(Uint32 state) {
   int held = 0;
-  for (Uint8 b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
-    if (state & SDL_BUTTON(b)) held |= ButtonCode(b);
+  for (const SdlButton& b : kButtons) {
+    if (state & SDL_BUTTON(b.sdl)) held |= ButtonCode(b.game);
   }
   return held;
 }
@@ -128,7 +121,8 @@ Rect CentringAreaOf(SDL_Window* window) {
 
 }  // namespace
 
-struct Desktop::Impl {
+struct Desktop::Impl final : BlockingDesktop {
+  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
   ~Impl() {
     DropXErrorsFromNowOn();
     x_pixels.reset();  // while SDL's connection to the X server is still open
@@ -140,10 +134,10 @@ struct Desktop::Impl {
   void Centre();
   void RecentreOnceFramed();
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
-  void PresentChanged(Surface& shown);
+  void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
-  void Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events);
-  void Loop(Surface& shown, const WindowEvents& events);
+  bool WaitForEvent(int timeout_ms) override;
+  bool DeliverEvent() override;
   bool FindPixels(std::string& error);
   void SetClientSize(int w, int h);
   int DesktopsScale();
@@ -155,9 +149,9 @@ struct Desktop::Impl {
   std::unique_ptr<TexturePresenter> texture;
   int scale = 1;  // each picture pixel is a square of scale × scale window pixels
   WindowSetup setup;
-  bool trace = false;
+  FrameLoop loop;
+  Surface* shown_surface = nullptr;  // from the start of the frame loop
   bool visible = false;
-  bool closing = false;
   std::optional<Centring> centring;  // how the window was centred, once it has been
 
  private:
@@ -167,16 +161,18 @@ struct Desktop::Impl {
   bool PlaceOnTexture(const Surface& shown);
   void Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed);
   void SendToTexture(const Surface& shown, std::span<const Rect> changed);
-  void OnWindowEvent(const SDL_WindowEvent& e, Surface& shown);
-  std::int64_t SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events);
+  void Handle(const SDL_Event& e);
+  void OnWindowEvent(const SDL_WindowEvent& e);
   // A pointer position in window units as a position on the picture.
-  float ImageX(int x) const { return static_cast<float>(x * pixel_ratio_ - at_.x) / static_cast<float>(at_.scale); }
-  float ImageY(int y) const { return static_cast<float>(y * pixel_ratio_ - at_.y) / static_cast<float>(at_.scale); }
+  PicturePoint OnPicture(int x, int y) const { return PictureAt(at_, x * pixel_ratio_, y * pixel_ratio_); }
 
   // Where the picture lies on the window's pixels.
   Placement at_;
   // The window's pixels per unit of its size and of pointer positions.
   int pixel_ratio_ = 1;
+  // The event that ended the last wait, until it is delivered.
+  SDL_Event waited_{};
+  bool has_waited_ = false;
 };
 
 // Centres the frame the window manager draws, or will draw, around the
@@ -214,7 +210,7 @@ void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
 }
 
 bool Desktop::Impl::CanShow(const Surface& shown) const {
-  return visible && !closing && shown.Width() > 0 && shown.Height() > 0;
+  return visible && !loop.Closing() && shown.Width() > 0 && shown.Height() > 0;
 }
 
 // The window's pixels with the picture centred in them, or null while
@@ -240,7 +236,7 @@ bool Desktop::Impl::PlaceOnTexture(const Surface& shown) {
 }
 
 void Desktop::Impl::SendToTexture(const Surface& shown, std::span<const Rect> changed) {
-  if (texture->Show(shown, changed, at_, setup.margin) && trace) TracePresent();
+  if (texture->Show(shown, changed, at_, setup.margin)) TracePresent();
 }
 
 void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed) {
@@ -258,7 +254,7 @@ void Desktop::Impl::Show(std::span<const SDL_Rect> rects) {
   } else {
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   }
-  if (trace) TracePresent();
+  TracePresent();
 }
 
 // The window's pixels: SDL's window surface, or on X an image of the
@@ -287,7 +283,7 @@ bool Desktop::Impl::FindPixels(std::string& error) {
 }
 
 // What the handlers changed since the last present; nothing when nothing did.
-void Desktop::Impl::PresentChanged(Surface& shown) {
+void Desktop::Impl::PresentDamage(Surface& shown) {
   if (shown.Changed().Empty()) return;
   if (texture) {
     if (!PlaceOnTexture(shown)) return;  // kept until the window can show it
@@ -322,16 +318,16 @@ void Desktop::Impl::PresentWhole(Surface& shown) {
   Show(std::span<const SDL_Rect>(&whole, 1));
 }
 
-void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, Surface& shown) {
+void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      closing = true;
+      loop.Close();
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      PresentWhole(shown);
+      PresentWhole(*shown_surface);
       break;
     default:
       break;
@@ -340,62 +336,43 @@ void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e, Surface& shown) {
 
 // Pointer events from a touch screen come as mouse events too, and are
 // handled like the mouse's.
-void Desktop::Impl::Handle(const SDL_Event& e, Surface& shown, const WindowEvents& events) {
+void Desktop::Impl::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // also how SIGINT and SIGTERM arrive
-      closing = true;
-      return;
+      loop.Close();
+      break;
     case SDL_WINDOWEVENT:
-      OnWindowEvent(e.window, shown);
-      return;
-    case SDL_MOUSEMOTION:
-      if (events.mouse_move) events.mouse_move(ButtonsHeld(e.motion.state), ImageX(e.motion.x), ImageY(e.motion.y));
+      OnWindowEvent(e.window);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (events.mouse_down) events.mouse_down(ButtonCode(e.button.button), ImageX(e.button.x), ImageY(e.button.y));
+    case SDL_MOUSEMOTION: {
+      const PicturePoint p = OnPicture(e.motion.x, e.motion.y);
+      loop.PointerMoved(ButtonsHeld(e.motion.state), p.x, p.y);
       break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      const PicturePoint p = OnPicture(e.button.x, e.button.y);
+      loop.ButtonPressed(Pressed(e.button.button), p.x, p.y);
+      break;
+    }
     default:
-      return;
+      break;
   }
-  PresentChanged(shown);
 }
 
-// Waits for the next event with no tick to wake for, handles it, and
-// returns when the next tick falls due: the first time of the grid of `due`
-// still ahead, as if the ticks slept through had run and done nothing.
-std::int64_t Desktop::Impl::SleepUntilInput(std::int64_t due, Surface& shown, const WindowEvents& events) {
-  SDL_Event e;
-  if (!SDL_WaitEvent(&e)) return due;
-  const std::int64_t now = NowUs();
-  due = NextTickDueAfterSleep(due, now, setup.tick_period_us);
-  Handle(e, shown, events);
-  return due;
+// SDL hands over the event that ends a wait; it is kept until delivered.
+bool Desktop::Impl::WaitForEvent(int timeout_ms) {
+  if (has_waited_) return true;
+  has_waited_ = timeout_ms == kNoTimeout ? SDL_WaitEvent(&waited_) : SDL_WaitEventTimeout(&waited_, timeout_ms);
+  return has_waited_;
 }
 
-// The one path from a tick to the screen: the tick's handler draws into the
-// shown surface (a game tick also refreshes it, which presents at once), and
-// whatever it changed that has not reached the screen yet is presented as
-// soon as it returns. Input is handled between ticks the same way.
-void Desktop::Impl::Loop(Surface& shown, const WindowEvents& events) {
-  // The first tick comes as soon as the window is shown, so that the title
-  // is on screen at once rather than a frame later; the grid runs from it.
-  std::int64_t due = NowUs();
-  while (!closing) {
-    const std::int64_t now = NowUs();
-    if (TickIsDue(due, now)) {
-      if (trace) TraceTick(due);
-      if (events.tick) events.tick();
-      due = NextTickDue(due, now, setup.tick_period_us);
-      PresentChanged(shown);
-      continue;
-    }
-    if (events.waits_for_input && events.waits_for_input()) {
-      due = SleepUntilInput(due, shown, events);
-      continue;
-    }
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, WaitMs(due - now))) Handle(e, shown, events);
-  }
+// Only the event the wait took: any others SDL holds end the next wait at
+// once, which spares a pump of the display's events for each.
+bool Desktop::Impl::DeliverEvent() {
+  if (!has_waited_) return false;
+  has_waited_ = false;
+  Handle(waited_);
+  return true;
 }
 
 // The whole scale the desktop asks for, as far as the picture and the frame
@@ -416,7 +393,7 @@ void Desktop::Impl::SetClientSize(int w, int h) {
   SDL_SetWindowSize(window, (w * scale + ratio - 1) / ratio, (h * scale + ratio - 1) / ratio);
 }
 
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
 Desktop::~Desktop() = default;
 
 std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
@@ -430,7 +407,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = NoDisplayError();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();  // from here on it ends SDL when dropped
+  auto impl = std::make_unique<Impl>(setup.tick_period_us);  // from here on it ends SDL when dropped
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     error = NoDisplayError();
     return nullptr;
@@ -448,27 +425,20 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
-  impl->trace = TickTraceAsked();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
-
-int Desktop::TwipsPerPixelX() const { return kTwipsPerPixel; }
-int Desktop::TwipsPerPixelY() const { return kTwipsPerPixel; }
 
 void Desktop::SetClientSize(int w, int h) { impl_->SetClientSize(w, h); }
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 
-void Desktop::Refresh(Surface& shown) { impl_->PresentChanged(shown); }
-
-void Desktop::Close() { impl_->closing = true; }
-
 void Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
-  if (d.closing) return;
+  if (d.loop.Closing()) return;
+  d.shown_surface = &shown;
   SDL_ShowWindow(d.window);
   d.visible = true;
   d.RecentreOnceFramed();
   d.PresentWhole(shown);
-  d.Loop(shown, events);
+  d.loop.Run(d, shown, events);
 }

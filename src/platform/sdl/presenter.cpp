@@ -87,15 +87,6 @@ void CopyBlockEnlarged(SDL_Surface* target, const Surface& shown, const Rect& r,
 }
 }  // namespace
 
-Placement Centred(const Surface& shown, int width, int height, int scale) {
-  return Placement{(width - shown.Width() * scale) / 2, (height - shown.Height() * scale) / 2, scale};
-}
-
-Rect OnWindow(const Rect& r, const Placement& at) {
-  const int k = at.scale;
-  return Rect{at.x + r.x0 * k, at.y + r.y0 * k, at.x + r.x1 * k, at.y + r.y1 * k};
-}
-
 std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed,
                                    const Placement& at) {
   std::vector<SDL_Rect> sent;

@@ -6,20 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/picture_placement.h"
 #include "platform/surface.h"
-
-// Where the picture lies on the window's pixels: its top-left corner, and
-// the side of the square of window pixels each picture pixel becomes.
-struct Placement {
-  int x = 0, y = 0;
-  int scale = 1;
-};
-
-// The picture centred in a window of `width` × `height` pixels at `scale`.
-Placement Centred(const Surface& shown, int width, int height, int scale);
-
-// The window pixels that picture pixels `r` become.
-Rect OnWindow(const Rect& r, const Placement& at);
 
 // Copies the blocks `changed` of `shown` to `target` placed `at`, each
 // picture pixel drawn as a square (never smoothed), converted when the

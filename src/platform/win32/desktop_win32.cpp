@@ -1,17 +1,17 @@
-// The Windows desktop: opens the game window, runs its 60 ms frame loop on the UI thread and paints the kept image.
+// The Windows desktop: opens the game window, waits for and delivers its messages for the frame loop, and paints the
+// kept image.
 #include <windows.h>
 // These need windows.h first.
 #include <mmsystem.h>
 #include <windowsx.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/tick_schedule.h"
+#include "platform/picture_placement.h"
 #include "platform/tick_trace.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_placement.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a 96-dpi logical pixel
 constexpr int kIconSide = 32;
 constexpr int kLogicalDpi = 96;
 // A window of fixed size: a caption with the system menu and minimising, no
@@ -31,35 +30,37 @@ constexpr wchar_t kClassName[] = L"RokumasuWindow";
 constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragTimerMs = 5;
 
-// Whole milliseconds to wait for messages before the tick due in `left_us`.
-DWORD WaitMs(std::int64_t left_us) {
-  return static_cast<DWORD>(std::min<std::int64_t>(WaitMsBeforeTick(left_us), 60'000));
-}
+// Windows' buttons as the game's: the message a press comes as (and for a
+// side button, which one), and the flag a move carries while it is held.
+struct WindowsButton {
+  UINT press;
+  WORD side;
+  WPARAM held;
+  MouseButton game;
+};
+constexpr WindowsButton kButtons[] = {
+    {WM_LBUTTONDOWN, 0, MK_LBUTTON, MouseButton::kLeft},
+    {WM_RBUTTONDOWN, 0, MK_RBUTTON, MouseButton::kRight},
+    {WM_MBUTTONDOWN, 0, MK_MBUTTON, MouseButton::kMiddle},
+    {WM_XBUTTONDOWN, XBUTTON1, MK_XBUTTON1, MouseButton::kBack},
+    {WM_XBUTTONDOWN, XBUTTON2, MK_XBUTTON2, MouseButton::kForward},
+};
 
-// The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side buttons.
+// The sum of the codes of the buttons a message's key flags hold.
 int ButtonsHeld(WPARAM keys) {
   int held = 0;
-  if (keys & MK_LBUTTON) held |= 1;
-  if (keys & MK_RBUTTON) held |= 2;
-  if (keys & MK_MBUTTON) held |= 4;
-  if (keys & MK_XBUTTON1) held |= 8;
-  if (keys & MK_XBUTTON2) held |= 16;
+  for (const WindowsButton& b : kButtons) {
+    if (keys & b.held) held |= ButtonCode(b.game);
+  }
   return held;
 }
 
-int PressedButton(UINT message, WPARAM w) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      return 1;
-    case WM_RBUTTONDOWN:
-      return 2;
-    case WM_MBUTTONDOWN:
-      return 4;
-    case WM_XBUTTONDOWN:
-      return GET_XBUTTON_WPARAM(w) == XBUTTON1 ? 8 : 16;
-    default:
-      return 0;
+MouseButton PressedButton(UINT message, WPARAM w) {
+  const WORD side = message == WM_XBUTTONDOWN ? GET_XBUTTON_WPARAM(w) : 0;
+  for (const WindowsButton& b : kButtons) {
+    if (b.press == message && b.side == side) return b.game;
   }
+  return MouseButton::kOther;
 }
 
 COLORREF ToColorref(Color c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -195,7 +196,8 @@ std::string LastErrorText() {
 
 }  // namespace
 
-struct Desktop::Impl {
+struct Desktop::Impl final : BlockingDesktop {
+  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
   ~Impl() {
     if (timer_period_set) timeEndPeriod(1);
     if (window != nullptr) DestroyWindow(window);
@@ -208,36 +210,30 @@ struct Desktop::Impl {
   void Centre();
   void Present(std::span<const Rect> blocks);
   void PresentAll();
-  void PresentChanged();
+  void PresentDamage(Surface& shown) override;
+  bool WaitForEvent(int timeout_ms) override;
+  bool DeliverEvent() override;
   void Paint();
-  void TickIfDue();
-  void Pump();
-  void SleepUntilInput();
   void OnPress(UINT message, WPARAM w, LPARAM l);
   void OnMove(WPARAM w, LPARAM l);
   void OnDpiChanged(WPARAM w, const RECT& suggested);
   int ScaleAt(UINT dpi, const Rect& work) const;
-  float ImageX(LPARAM l) const { return static_cast<float>(GET_X_LPARAM(l) - offset_x) / static_cast<float>(scale); }
-  float ImageY(LPARAM l) const { return static_cast<float>(GET_Y_LPARAM(l) - offset_y) / static_cast<float>(scale); }
+  PicturePoint OnPicture(LPARAM l) const { return PictureAt(picture_at, GET_X_LPARAM(l), GET_Y_LPARAM(l)); }
 
   WindowSetup setup;
+  FrameLoop loop;
   // The monitor the window is centred on, and fitted to, at start-up.
   MonitorAreas monitor;
   HWND window = nullptr;
   HICON icon = nullptr;
-  Surface* shown = nullptr;
-  const WindowEvents* events = nullptr;
-  bool trace = false;
+  Surface* shown = nullptr;  // from the start of the frame loop
   bool visible = false;
-  bool closing = false;
   bool timer_period_set = false;
   int client_width = 0;  // in picture pixels
   int client_height = 0;
   int scale = 1;
-  // Where the image's top-left lies in the client area, in device pixels.
-  int offset_x = 0;
-  int offset_y = 0;
-  std::int64_t due = 0;
+  // Where the image lies in the client area, in device pixels.
+  Placement picture_at;
 };
 
 LRESULT CALLBACK Desktop::Impl::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -253,10 +249,10 @@ LRESULT CALLBACK Desktop::Impl::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l
 LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_CLOSE:  // the close button, Alt+F4, the system menu, a task manager
-      closing = true;
+      loop.Close();
       return 0;
     case WM_ENDSESSION:
-      if (w) closing = true;
+      if (w) loop.Close();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole client area
@@ -285,7 +281,7 @@ LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
       KillTimer(window, kDragTimer);
       return 0;
     case WM_TIMER:
-      if (w == kDragTimer) TickIfDue();
+      if (w == kDragTimer) loop.Step();
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged(w, *reinterpret_cast<const RECT*>(l));
@@ -299,13 +295,13 @@ LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
 // is up, so that moves outside it still arrive.
 void Desktop::Impl::OnPress(UINT message, WPARAM w, LPARAM l) {
   SetCapture(window);
-  if (events->mouse_down) events->mouse_down(PressedButton(message, w), ImageX(l), ImageY(l));
-  PresentChanged();
+  const PicturePoint p = OnPicture(l);
+  loop.ButtonPressed(PressedButton(message, w), p.x, p.y);
 }
 
 void Desktop::Impl::OnMove(WPARAM w, LPARAM l) {
-  if (events->mouse_move) events->mouse_move(ButtonsHeld(w), ImageX(l), ImageY(l));
-  PresentChanged();
+  const PicturePoint p = OnPicture(l);
+  loop.PointerMoved(ButtonsHeld(w), p.x, p.y);
 }
 
 // The factor --scale asks for, or the largest whole one the monitor's scale
@@ -319,6 +315,7 @@ int Desktop::Impl::ScaleAt(UINT dpi, const Rect& work) const {
 // The window was taken to a monitor of another scale: fitted to that one.
 void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
   scale = ScaleAt(LOWORD(w), WorkAreaOf(window));
+  picture_at.scale = scale;  // until the repaint places the picture again
   const SIZE outer = OuterSize(client_width * scale, client_height * scale, LOWORD(w));
   SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window, nullptr, FALSE);
@@ -343,7 +340,7 @@ void Desktop::Impl::Centre() {
 // Copies the image's blocks to where they lie in the client area, enlarged
 // by the window's scale.
 void Desktop::Impl::Present(std::span<const Rect> blocks) {
-  if (!visible || closing || shown == nullptr || blocks.empty()) return;
+  if (!visible || loop.Closing() || shown == nullptr || blocks.empty()) return;
   const HDC dc = GetDC(window);
   for (const Rect& r : blocks) {
     if (r.Empty()) continue;
@@ -354,11 +351,12 @@ void Desktop::Impl::Present(std::span<const Rect> blocks) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;  // 0x00RRGGBB is the DIB's own order
-    StretchDIBits(dc, offset_x + r.x0 * scale, offset_y + r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale,
-                  r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0), &info, DIB_RGB_COLORS, SRCCOPY);
+    const Rect on = OnWindow(r, picture_at);
+    StretchDIBits(dc, on.x0, on.y0, on.x1 - on.x0, on.y1 - on.y0, r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
   }
   ReleaseDC(window, dc);
-  if (trace) TracePresent();
+  TracePresent();
 }
 
 void Desktop::Impl::PresentAll() {
@@ -368,8 +366,8 @@ void Desktop::Impl::PresentAll() {
 }
 
 // What the handlers changed since the last present.
-void Desktop::Impl::PresentChanged() {
-  if (shown == nullptr) return;
+void Desktop::Impl::PresentDamage(Surface& changed_surface) {
+  if (&changed_surface != shown) return;
   const Damage changed = shown->TakeDamage();
   Present(changed.Rects());
 }
@@ -384,10 +382,10 @@ void Desktop::Impl::Paint() {
   }
   RECT client{};
   GetClientRect(window, &client);
-  offset_x = std::max<int>(0, (client.right - shown->Width() * scale) / 2);
-  offset_y = std::max<int>(0, (client.bottom - shown->Height() * scale) / 2);
+  picture_at = Centred(*shown, client.right, client.bottom, scale);
+  const Rect on = OnWindow(Rect{0, 0, shown->Width(), shown->Height()}, picture_at);
   const HBRUSH brush = CreateSolidBrush(ToColorref(setup.margin));
-  const RECT image{offset_x, offset_y, offset_x + shown->Width() * scale, offset_y + shown->Height() * scale};
+  const RECT image{on.x0, on.y0, on.x1, on.y1};
   const HRGN outside = CreateRectRgnIndirect(&client);
   const HRGN inside = CreateRectRgnIndirect(&image);
   CombineRgn(outside, outside, inside, RGN_DIFF);
@@ -399,43 +397,24 @@ void Desktop::Impl::Paint() {
   PresentAll();
 }
 
-void Desktop::Impl::TickIfDue() {
-  const std::int64_t now = NowUs();
-  if (closing || !TickIsDue(due, now)) return;
-  if (trace) TraceTick(due);
-  if (events->tick) events->tick();
-  due = NextTickDue(due, now, setup.tick_period_us);
-  PresentChanged();
+bool Desktop::Impl::WaitForEvent(int timeout_ms) {
+  const DWORD wait = timeout_ms == kNoTimeout ? INFINITE : static_cast<DWORD>(timeout_ms);
+  return MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0;
 }
 
-// Handles every message waiting, or those that come before the next tick.
-void Desktop::Impl::Pump() {
-  if (events->waits_for_input && events->waits_for_input()) {
-    SleepUntilInput();
-  } else {
-    MsgWaitForMultipleObjectsEx(0, nullptr, WaitMs(due - NowUs()), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
+bool Desktop::Impl::DeliverEvent() {
   MSG msg;
-  while (!closing && !TickIsDue(due, NowUs()) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      closing = true;
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    loop.Close();
+    return true;
   }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
 }
 
-// Waits for the next message with no tick to wake for; the next tick is
-// then the first time of the grid of `due` still ahead, as if the ticks
-// slept through had run and done nothing.
-void Desktop::Impl::SleepUntilInput() {
-  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  const std::int64_t now = NowUs();
-  due = NextTickDueAfterSleep(due, now, setup.tick_period_us);
-}
-
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
 Desktop::~Desktop() = default;
 
 std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
@@ -451,11 +430,10 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = "cannot open the window: " + LastErrorText();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(setup.tick_period_us);
   impl->setup = setup;
   impl->client_width = setup.width;
   impl->client_height = setup.height;
-  impl->trace = TickTraceAsked();
   impl->monitor = MonitorToCentreOn();
   // Made on that monitor, so that the window's scale is that monitor's.
   const Rect& on = impl->monitor.whole.area;
@@ -466,6 +444,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     return nullptr;
   }
   impl->scale = impl->ScaleAt(DpiOf(impl->window), impl->monitor.work);
+  impl->picture_at.scale = impl->scale;
   impl->Resize();
   impl->icon = MakeWindowIcon(setup.icon);
   if (impl->icon != nullptr) {
@@ -475,9 +454,6 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 
-int Desktop::TwipsPerPixelX() const { return kTwipsPerPixel; }
-int Desktop::TwipsPerPixelY() const { return kTwipsPerPixel; }
-
 void Desktop::SetClientSize(int w, int h) {
   impl_->client_width = w;
   impl_->client_height = h;
@@ -486,27 +462,14 @@ void Desktop::SetClientSize(int w, int h) {
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 
-void Desktop::Refresh(Surface& shown) {
-  if (impl_->shown == &shown) impl_->PresentChanged();
-}
-
-void Desktop::Close() { impl_->closing = true; }
-
 void Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
-  if (d.closing) return;
+  if (d.loop.Closing()) return;
   d.shown = &shown;
-  d.events = &events;
   // Waits to the millisecond rather than to the system's default 15.6 ms.
   d.timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
   ShowWindow(d.window, SW_SHOWNORMAL);
   d.visible = true;
   UpdateWindow(d.window);
-  // The first tick comes as soon as the window is shown, so that the title
-  // is on screen at once rather than a frame later; the grid runs from it.
-  d.due = NowUs();
-  while (!d.closing) {
-    d.TickIfDue();
-    if (!d.closing) d.Pump();
-  }
+  d.loop.Run(d, shown, events);
 }

@@ -1,0 +1,262 @@
+// Tests the frame loop itself on a fake clock: ticks on the grid, one present each, the title's sleep until input,
+// and input handled between ticks.
+#include "platform/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/tick_schedule.h"
+#include "window/frm_game.h"
+
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+using PerTick = std::function<std::int64_t(int tick)>;
+
+// A desktop on a fake steady clock. A wait ends at the time asked for,
+// `late(k)` µs after it (k: the ticks delivered so far), or when the next
+// scripted event comes before that, and takes that event, as SDL's does; an
+// event's handler and a tick's run for the time they are given. What
+// happens is written down in `log`.
+class FakeDesktop final : public BlockingDesktop {
+ public:
+  struct Event {
+    std::int64_t at_us;
+    std::function<void(FrameLoop&)> deliver;
+  };
+  struct Tick {
+    std::int64_t due, delivered;
+  };
+
+  void PresentDamage(Surface& picture) override {
+    log.push_back(picture.TakeDamage().Empty() ? "present nothing" : "present");
+  }
+  bool WaitForEvent(int timeout_ms) override {
+    ++waits;
+    const bool forever = timeout_ms == kNoTimeout;
+    const std::int64_t woken = now + static_cast<std::int64_t>(timeout_ms) * kMs + late(static_cast<int>(ticks.size()));
+    if (!events.empty() && (forever || events.front().at_us <= woken)) {
+      now = std::max(now, events.front().at_us);
+      if (taken) log.push_back("lost an event");
+      taken = events.front();
+      events.pop_front();
+      return true;
+    }
+    if (forever) {
+      log.push_back("slept with nothing to wake it");
+      loop.Close();
+      return false;
+    }
+    now = woken;
+    return false;
+  }
+  // The event the wait took, then those that have come by now.
+  bool DeliverEvent() override {
+    if (!taken && !events.empty() && events.front().at_us <= now) {
+      taken = events.front();
+      events.pop_front();
+    }
+    if (!taken) return false;
+    const Event e = *taken;
+    taken.reset();
+    e.deliver(loop);
+    return true;
+  }
+
+  // The game's handlers: a tick draws on `shown` and refreshes it, as a game
+  // tick does, runs `runs(k)` µs and ends the run after `last_tick` ticks.
+  WindowEvents Handlers(int last_tick) {
+    WindowEvents e;
+    e.tick = [this, last_tick] {
+      const int k = static_cast<int>(ticks.size());
+      ticks.push_back({loop.DueUs(), now});
+      log.push_back("tick");
+      shown.FillBox(0, 0, 1, 1, static_cast<Color>(k));
+      loop.Refresh(shown);
+      now += runs(k);
+      if (k + 1 == last_tick) loop.Close();
+    };
+    e.mouse_move = [this](int held, float x, float y) {
+      log.push_back("move " + std::to_string(held) + " " + std::to_string(static_cast<int>(x)) + "," +
+                    std::to_string(static_cast<int>(y)));
+      shown.FillBox(2, 2, 3, 3, 1);
+      now += input_runs;
+    };
+    e.mouse_down = [this](int button, float, float) {
+      log.push_back("press " + std::to_string(button));
+      now += input_runs;
+      if (press_closes) loop.Close();  // as the title's last item does
+    };
+    e.waits_for_input = [this] { return waits_for_input(static_cast<int>(ticks.size())); };
+    return e;
+  }
+
+  void Run(int last_tick) {
+    const WindowEvents handlers = Handlers(last_tick);
+    loop.Run(*this, shown, handlers);
+  }
+
+  std::int64_t now = 0;
+  PerTick late = [](int) { return std::int64_t{0}; };
+  PerTick runs = [](int) { return 5 * kMs; };
+  std::int64_t input_runs = 0;
+  bool press_closes = false;
+  std::function<bool(int ticks)> waits_for_input = [](int) { return false; };
+  std::deque<Event> events;
+  std::optional<Event> taken;
+  std::vector<Tick> ticks;
+  std::vector<std::string> log;
+  int waits = 0;
+  Surface shown{8, 8};
+  FrameLoop loop{*this, kTickPeriodUs, [this] { return now; }};
+};
+
+std::int64_t OnTime(int) { return 0; }
+
+TEST(FrameLoop, TicksDeliveredOnTimeOrAFewMsLateKeepToTheGrid) {
+  struct Case {
+    const char* name;
+    PerTick late;
+  };
+  const Case cases[] = {
+      {"on time", OnTime},
+      {"3 ms late each", [](int) { return 3 * kMs; }},
+      {"0 to 4.5 ms late in turn", [](int k) { return (k % 10) * 500; }},
+      {"one tick 7 ms late", [](int k) { return k == 3 ? 7 * kMs : 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDesktop d;
+    d.now = 60 * kMs;
+    d.late = c.late;
+    d.Run(1000);
+    ASSERT_EQ(d.ticks.size(), 1000u);
+    for (int k = 0; k < 1000; ++k) {
+      const FakeDesktop::Tick& t = d.ticks[k];
+      ASSERT_EQ(t.due, (k + 1) * kTickPeriodUs) << "tick " << k;
+      // The loop wakes in whole milliseconds, within the tick's leeway of it.
+      const std::int64_t woken_for = k == 0 ? t.due : t.delivered - c.late(k);
+      ASSERT_GE(woken_for, t.due - kTickLeewayUs) << "tick " << k;
+      ASSERT_LT(woken_for, t.due + kTickLeewayUs) << "tick " << k;
+    }
+    EXPECT_EQ(d.ticks.back().due, 60'000 * kMs);
+  }
+}
+
+TEST(FrameLoop, OverrunningHandlerGetsOneTickRightAfterItThenThePeriodResumes) {
+  // The tick due at 360 ms runs 260 ms, 200 ms past its period, and misses
+  // the four ticks due at 420, 480, 540 and 600 ms.
+  FakeDesktop d;
+  d.now = 60 * kMs;
+  d.runs = [](int k) { return k == 5 ? 260 * kMs : 5 * kMs; };
+  d.Run(9);
+  std::vector<std::int64_t> delivered;
+  for (const FakeDesktop::Tick& t : d.ticks) delivered.push_back(t.delivered / kMs);
+  EXPECT_EQ(delivered, (std::vector<std::int64_t>{60, 120, 180, 240, 300, 360, 620, 680, 740}));
+  EXPECT_EQ(d.waits, 7) << "no wait between the overrun and the tick it made late";
+}
+
+// A tick draws and refreshes, and its drawing reaches the screen once, after
+// the tick; a refresh outside any handler presents at once.
+TEST(FrameLoop, EachTickIsPresentedOnceAfterItsHandler) {
+  FakeDesktop d;
+  d.Run(3);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"tick", "present", "tick", "present", "tick"}))
+      << "the loop ends with the handler that closed it, presenting nothing more";
+
+  d.shown.FillBox(0, 0, 0, 0, 7);
+  FrameLoop idle(d, kTickPeriodUs, [] { return std::int64_t{0}; });
+  d.log.clear();
+  idle.Refresh(d.shown);
+  EXPECT_EQ(d.log, std::vector<std::string>{"present"});
+}
+
+// Pointer events come between ticks, each presented as its handler returns.
+// A tick that falls due while they are handled comes before the rest.
+TEST(FrameLoop, InputBetweenTicksAndATickDueBeforeTheRestOfIt) {
+  FakeDesktop d;
+  d.input_runs = 30 * kMs;
+  const auto move = [](int x) { return [x](FrameLoop& loop) { loop.PointerMoved(1, static_cast<float>(x), 5.0f); }; };
+  d.events = {{10 * kMs, move(1)},
+              {10 * kMs, move(2)},
+              {10 * kMs, move(3)},
+              {100 * kMs, [](FrameLoop& loop) { loop.ButtonPressed(MouseButton::kRight, 0, 0); }}};
+  d.Run(3);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"tick", "present",        // at 0
+                                             "move 1 1,5", "present",  // 10 to 40
+                                             "move 1 2,5", "present",  // 40 to 70: the tick due at 60 waits for it
+                                             "tick", "present",        // 70
+                                             "move 1 3,5", "present",  // 75 to 105
+                                             "press 2", "present nothing", "tick"}));
+  EXPECT_EQ(d.ticks[1].delivered, 70 * kMs);
+  EXPECT_EQ(d.ticks[2].delivered, 135 * kMs) << "a tick due while a handler runs comes as it returns";
+}
+
+// An event that ends a wait just as a tick falls due is handled before that
+// tick, not dropped for it.
+TEST(FrameLoop, TheEventThatEndsAWaitAsATickFallsDueIsHandledFirst) {
+  FakeDesktop d;
+  d.events = {{60 * kMs - 200, [](FrameLoop& loop) { loop.PointerMoved(0, 7, 7); }},
+              {60 * kMs - 100, [](FrameLoop& loop) { loop.PointerMoved(0, 8, 8); }}};
+  d.Run(3);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"tick", "present", "move 0 7,7", "present", "tick", "present",
+                                             "move 0 8,8", "present", "tick"}));
+}
+
+// A title with nothing new sleeps until input; its next tick then keeps to
+// the grid the sleep began on, as if the ticks slept through had run.
+TEST(FrameLoop, TheTitleSleepsUntilInputAndItsNextTickKeepsTheGrid) {
+  struct Case {
+    std::int64_t input_at_us, next_due_ms;
+  } cases[] = {
+      {100 * kMs, 120},            // before the tick the sleep began with
+      {121 * kMs, 180},            // after it
+      {10'000 * kMs + 7, 10'020},  // many ticks later
+      {120 * kMs - 400, 180},      // within its leeway: slept through
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input_at_us);
+    FakeDesktop d;
+    d.waits_for_input = [&d](int ticks) { return ticks == 2 && !d.events.empty(); };  // until the pointer moved
+    d.events = {{c.input_at_us, [](FrameLoop& loop) { loop.PointerMoved(0, 300, 200); }}};
+    d.Run(3);
+    ASSERT_EQ(d.ticks.size(), 3u);
+    EXPECT_EQ(d.ticks[1].due, 60 * kMs);
+    EXPECT_EQ(d.ticks[2].due, c.next_due_ms * kMs);
+    EXPECT_EQ(d.log,
+              (std::vector<std::string>{"tick", "present", "tick", "present", "move 0 300,200", "present", "tick"}));
+  }
+}
+
+// Closing, by the player or from a handler, ends the loop as that handler
+// returns, with nothing more presented; a window closed before it was shown
+// runs no tick.
+TEST(FrameLoop, ClosingEndsTheLoopAfterTheRunningHandler) {
+  FakeDesktop d;
+  d.press_closes = true;
+  d.events = {{30 * kMs, [](FrameLoop& loop) { loop.ButtonPressed(MouseButton::kLeft, 0, 0); }},
+              {30 * kMs, [](FrameLoop& loop) { loop.PointerMoved(0, 1, 1); }}};
+  d.Run(100);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"tick", "present", "press 1"}));
+
+  FakeDesktop by_player;
+  by_player.events = {{30 * kMs, [](FrameLoop& loop) { loop.Close(); }},
+                      {30 * kMs, [](FrameLoop& loop) { loop.PointerMoved(0, 1, 1); }}};
+  by_player.Run(100);
+  EXPECT_EQ(by_player.log, (std::vector<std::string>{"tick", "present"}));
+
+  FakeDesktop closed;
+  closed.loop.Close();
+  closed.Run(100);
+  EXPECT_TRUE(closed.log.empty());
+}
+
+}  // namespace
