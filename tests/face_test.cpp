@@ -111,7 +111,9 @@ Font& ReferenceFont() {
     // The font reads its fontconfig file afresh for each choice.
     setenv("FONTCONFIG_FILE", Env("ROKUMASU_REFERENCE_FONTS"), 1);
     std::string error;
-    auto f = Font::Open({"IPAGothic"}, kDrawnCharacters, kNoGameFontLine, error);
+    FaceWanted reference = kGameFace;
+    reference.families = {"IPAGothic"};
+    auto f = Font::Open(reference, error);
     EXPECT_NE(f, nullptr) << error;
     return f;
   }();

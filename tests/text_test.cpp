@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/surface.h"
@@ -48,7 +49,9 @@ class TextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    font_ = Font::Open(kGameFamilies, AllGameChars(), kNoGameFontLine, error).release();
+    FaceWanted wanted = kGameFace;
+    wanted.required = AllGameChars();
+    font_ = Font::Open(wanted, error).release();
     ASSERT_NE(font_, nullptr) << error;
   }
   static void TearDownTestSuite() {
@@ -90,7 +93,9 @@ TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    EXPECT_EQ(Font::Open(c.families, c.required, "no face for the test", error), nullptr);
+    const FaceWanted wanted{
+        .families = c.families, .required = c.required, .language = "ja", .none_found = "no face for the test"};
+    EXPECT_EQ(Font::Open(wanted, error), nullptr);
     EXPECT_EQ(error, "no face for the test");
   }
 }
@@ -186,6 +191,53 @@ TEST_F(TextTest, FullWidthIsTwiceHalfWidthAndTextsAreFixedPitch) {
   PrintAt(one, 4, 4, "0");
   PrintAt(ten, 4, 4, "0000000000");
   EXPECT_EQ(ChangedBox(Canvas(0), ten).x1 - ChangedBox(Canvas(0), one).x1, 9 * font().GlyphOf(U'0', points).advance);
+}
+
+// The cells of the face the game was drawn with, at the edges of each run of
+// half-width characters.
+TEST(ReferenceFaceCells, AsciiAndTheHalfWidthFormsTakeHalfACellAndTheRestAWholeOne) {
+  struct Case {
+    char32_t ch;
+    bool half;
+  };
+  const Case cases[] = {
+      {U'\0', true},      {U' ', true},       {U'~', true},           {U'\x7F', true},   {U'\x80', false},
+      {U'×', false},      {U'ロ', false},     {U'\uFF60', false},     {U'\uFF61', true}, {U'ｱ', true},
+      {U'\uFFDC', true},  {U'\uFFDD', false}, {U'\uFFE7', false},     {U'\uFFE8', true}, {U'\uFFEE', true},
+      {U'\uFFEF', false}, {U'Ａ', false},     {U'\U0001F600', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReferenceFaceTakesHalfCell(c.ch), c.half) << "U+" << std::hex << static_cast<unsigned>(c.ch);
+  }
+}
+
+// The cell rule is the game's, handed to the font: a rule that gives every
+// character half a cell narrows the full-width ones to half an em, their ink
+// kept in the middle of the cell; with no rule each keeps the face's width.
+TEST(TextCells, TheFontFitsEachCharacterToTheCellTheRuleHandedToItGives) {
+  constexpr float kPoints = 16 * kScale;
+  std::string error;
+  const std::unique_ptr<Font> game = OpenGameFont(error);
+  ASSERT_NE(game, nullptr) << error;
+  FaceWanted all_half = kGameFace;
+  all_half.families = {game->Family()};
+  all_half.half_cell = [](char32_t) { return true; };
+  FaceWanted none = all_half;
+  none.half_cell = nullptr;
+  const std::unique_ptr<Font> halved = Font::Open(all_half, error);
+  const std::unique_ptr<Font> unfitted = Font::Open(none, error);
+  ASSERT_TRUE(halved && unfitted) << error;
+  const int half = game->GlyphOf(U'H', kPoints).advance;
+  for (const char32_t ch : {U'ロ', U'ク', U'ゲ'}) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(ch));
+    const Glyph& whole = game->GlyphOf(ch, kPoints);
+    ASSERT_NEAR(whole.advance, 2 * half, 1) << "a full-width character in the game's cells";
+    EXPECT_EQ(unfitted->GlyphOf(ch, kPoints).advance, whole.advance);
+    const Glyph& narrowed = halved->GlyphOf(ch, kPoints);
+    EXPECT_NEAR(narrowed.advance, half, 1);
+    EXPECT_EQ(narrowed.left, whole.left + (narrowed.advance - whole.advance) / 2) << "moved into the middle";
+  }
+  EXPECT_EQ(halved->GlyphOf(U'H', kPoints).advance, half) << "a half-width character stays as it is";
 }
 
 // 16 × 4/3 pt is 28.44 px: rounding it to 21 pt (28 px) would lose the

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/program.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/report.h"
@@ -17,7 +18,7 @@
 namespace {
 
 int Fail(const std::string& error) {
-  ReportError(error);
+  ReportError(kSpeaker, error);
   return 1;
 }
 
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
   std::string error;
   const std::unique_ptr<Font> font = OpenGameFont(error);
   if (!font) return Fail(error);
-  const WindowSetup setup{.caption = "ロクマス",
+  const WindowSetup setup{.caption = kWindowCaption,
                           .icon = MakeIcon(),
                           .width = kGameWidth,
                           .height = kGameHeight,

@@ -27,8 +27,8 @@ struct OpenedFace {
   std::string file;  // where the face was read from, for the player to be told
 };
 
-// The first of `families` the system has that holds every character of
-// `required`; null face and `error` set to `none_found` when none does, or to
-// why the renderer could not start.
-OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
-                         std::string_view none_found, std::string& error);
+// The first of `wanted.families` the system has that holds every character
+// of `required` (`wanted.required` decoded), for `wanted.language` where the
+// renderer can tell languages apart; null face and `error` set to
+// `wanted.none_found` when none does, or to why the renderer could not start.
+OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error);

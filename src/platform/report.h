@@ -2,8 +2,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-void ReportError(const std::string& line);
+// Who tells the player: the program's name, which begins each line it
+// writes on stderr ("rokumasu: ..."), and the caption of the box a line is
+// also shown in where the system shows one. The game's, handed down.
+struct Speaker {
+  std::string_view program;
+  std::string_view caption;
+};
+
+// Called when the game cannot start or refuses its command line: `line`
+// for the player, told as `speaker`.
+void ReportError(const Speaker& speaker, const std::string& line);
 
 // Lets what the program prints (--help, --version, a refusal) reach the
 // terminal it was started from. A program of the Windows subsystem has no

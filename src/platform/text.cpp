@@ -44,19 +44,12 @@ std::vector<InkRun> InkRuns(const Glyph& glyph) {
   return runs;
 }
 
-// The reference face draws ASCII and the half-width forms in half a cell and
-// every other character the game draws in a whole one.
-bool TakesHalfCell(char32_t ch) {
-  return ch < 0x80 || (ch >= 0xFF61 && ch <= 0xFFDC) || (ch >= 0xFFE8 && ch <= 0xFFEE);
-}
-
-// A character that a face draws half wide where the reference face draws it
-// whole, or the other way round ("×" is half wide in VL Gothic), is moved
-// into the middle of the cell the reference face gives it, so that the
-// texts after it keep their columns.
-void FitToCell(char32_t ch, double em_pixels, Glyph& g) {
+// A character that a face draws half wide where `half_cell` says whole, or
+// the other way round, is moved into the middle of the cell `half_cell`
+// gives it, so that the texts after it keep their columns.
+void FitToCell(char32_t ch, double em_pixels, bool (*half_cell)(char32_t), Glyph& g) {
   const bool looks_half = g.advance * 4 < em_pixels * 3;
-  if (looks_half == TakesHalfCell(ch)) return;
+  if (half_cell == nullptr || looks_half == half_cell(ch)) return;
   const int cell = static_cast<int>(std::lround(looks_half ? em_pixels : em_pixels / 2.0));
   g.left += (cell - g.advance) / 2;
   g.advance = cell;
@@ -115,9 +108,10 @@ struct Font::Impl {
     std::unordered_map<char32_t, Glyph> glyphs;
   };
 
-  explicit Impl(std::unique_ptr<FontFace> opened) : face(std::move(opened)) {}
+  Impl(std::unique_ptr<FontFace> opened, bool (*cell_rule)(char32_t)) : face(std::move(opened)), half_cell(cell_rule) {}
 
   std::unique_ptr<FontFace> face;
+  bool (*half_cell)(char32_t) = nullptr;
   std::map<long, SizeCache> sizes;
 
   SizeCache& At(float points) {
@@ -142,7 +136,7 @@ struct Font::Impl {
   Glyph Render(char32_t ch, long char_size) {
     std::optional<Glyph> g = face->Render(ch, char_size);
     if (!g) return Blank(char_size);
-    FitToCell(ch, EmPixels(char_size), *g);
+    FitToCell(ch, EmPixels(char_size), half_cell, *g);
     g->runs = InkRuns(*g);
     return std::move(*g);
   }
@@ -153,12 +147,11 @@ Font::Font(std::unique_ptr<Impl> impl, std::string family, std::string file)
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Open(const std::vector<std::string>& families, std::string_view required,
-                                 std::string_view none_found, std::string& error) {
-  OpenedFace opened = OpenFirstFace(families, DecodeUtf8(required), none_found, error);
+std::unique_ptr<Font> Font::Open(const FaceWanted& wanted, std::string& error) {
+  OpenedFace opened = OpenFirstFace(wanted, DecodeUtf8(wanted.required), error);
   if (!opened.face) return nullptr;
-  return std::unique_ptr<Font>(new Font(std::make_unique<Impl>(std::move(opened.face)), std::move(opened.family),
-                                        std::move(opened.file)));
+  return std::unique_ptr<Font>(new Font(std::make_unique<Impl>(std::move(opened.face), wanted.half_cell),
+                                        std::move(opened.family), std::move(opened.file)));
 }
 
 const Glyph& Font::GlyphOf(char32_t ch, float points) {

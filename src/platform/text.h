@@ -40,14 +40,28 @@ struct LineMetrics {
   int height = 0;
 };
 
+// What the game asks of its face; all of it is the game's, handed down.
+struct FaceWanted {
+  std::vector<std::string> families;  // in the order they are tried
+  std::string required;               // UTF-8: every character the game draws
+  // The language of the texts, as fontconfig names languages ("ja"): of a
+  // family's faces, the one for that language. Empty: any.
+  std::string language;
+  // Whether the face the game was drawn with draws `ch` in half a cell (else
+  // in a whole one). A character a face draws the other width is moved into
+  // the middle of the cell this gives it, so that the texts after it keep
+  // their columns. Null: every face keeps its own widths.
+  bool (*half_cell)(char32_t ch) = nullptr;
+  std::string none_found;  // the line for the player when no family will do
+};
+
 class Font {
  public:
-  // Finds the first of `families` that the system has and that holds every
-  // character of `required` (UTF-8). Returns null and sets `error` to
-  // `none_found`, the game's line for the player, when none does (or to why
-  // the renderer could not start).
-  static std::unique_ptr<Font> Open(const std::vector<std::string>& families, std::string_view required,
-                                    std::string_view none_found, std::string& error);
+  // Finds the first of the families that the system has and that holds
+  // every required character. Returns null and sets `error` to
+  // `wanted.none_found` when none does (or to why the renderer could not
+  // start).
+  static std::unique_ptr<Font> Open(const FaceWanted& wanted, std::string& error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -67,10 +81,6 @@ class Font {
   std::string family_;
   std::string file_;
 };
-
-// How the player installs a Japanese face on this system, for the line that
-// says none was found: a sentence in the imperative.
-extern const char kFaceInstallHint[];
 
 // Code points of a UTF-8 text; a malformed byte stands for U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

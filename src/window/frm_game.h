@@ -12,11 +12,14 @@
 #include "platform/surface.h"
 
 class Font;
+struct FaceWanted;
 class Random;
 class WindowHost;
 
 // The frame tick: every animation and time limit of the game counts these.
 inline constexpr std::int64_t kTickPeriodUs = 60'000;
+// The window's caption, which also heads what the player is told in a box.
+inline constexpr char kWindowCaption[] = "ロクマス";
 inline constexpr int kGameWidth = 640;
 inline constexpr int kGameHeight = 480;
 inline constexpr int kSheetWidth = 384;
@@ -30,9 +33,18 @@ extern const std::vector<std::string> kGameFamilies;
 // What the player is told when none of them is installed: how to install
 // one on this system.
 extern const std::string kNoGameFontLine;
-// Called once at start-up: the first of kGameFamilies that has every one of
-// kDrawnCharacters. Null, with kNoGameFontLine (or why the renderer did not
-// start) in `error`, when there is none.
+// Whether the face the game was drawn with draws `ch` in half a cell: ASCII
+// and the half-width forms; every other character the game draws takes a
+// whole one. A stand-in face is fitted to these cells (VL Gothic draws "×"
+// half wide).
+bool ReferenceFaceTakesHalfCell(char32_t ch);
+// The game's face as asked of the text renderer: kGameFamilies with every
+// one of kDrawnCharacters, for Japanese, in the reference face's cells, or
+// kNoGameFontLine.
+extern const FaceWanted kGameFace;
+// Called once at start-up: the font kGameFace asks for. Null, with
+// kNoGameFontLine (or why the renderer did not start) in `error`, when there
+// is none.
 std::unique_ptr<Font> OpenGameFont(std::string& error);
 // The line at the foot of the title screen.
 extern const char kCreditLine[];

@@ -3,6 +3,8 @@
 
 #include "platform/report.h"
 
-void ReportError(const std::string& line) { std::cerr << "rokumasu: " << line << '\n'; }
+void ReportError(const Speaker& speaker, const std::string& line) {
+  std::cerr << speaker.program << ": " << line << '\n';
+}
 
 void UseParentConsole() {}

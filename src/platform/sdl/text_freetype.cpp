@@ -11,8 +11,6 @@
 
 #include "platform/font_face.h"
 
-const char kFaceInstallHint[] = "install fonts-ipafont-gothic (sudo apt-get install fonts-ipafont-gothic).";
-
 namespace {
 
 constexpr const char* kNoFreeTypeMessage = "The font renderer (FreeType) could not be started.";
@@ -81,11 +79,12 @@ bool HasAllChars(FcPattern* match, const std::u32string& required) {
                      [chars](char32_t ch) { return FcCharSetHasChar(chars, static_cast<FcChar32>(ch)) == FcTrue; });
 }
 
-PatternPtr RegularJapanesePattern(FcConfig* config, const std::string& family) {
+// A regular, upright face of `family`, for `language` unless that is empty.
+PatternPtr RegularPattern(FcConfig* config, const std::string& family, const std::string& language) {
   PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
   if (!pattern) return pattern;
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  if (!language.empty()) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
@@ -96,8 +95,9 @@ PatternPtr RegularJapanesePattern(FcConfig* config, const std::string& family) {
 // The file of `family` when fontconfig really has that family with every
 // required character; fontconfig always answers with some font, so a stand-in
 // of another family is refused here.
-std::optional<FontFile> MatchFamily(FcConfig* config, const std::string& family, const std::u32string& required) {
-  const PatternPtr pattern = RegularJapanesePattern(config, family);
+std::optional<FontFile> MatchFamily(FcConfig* config, const std::string& family, const std::string& language,
+                                    const std::u32string& required) {
+  const PatternPtr pattern = RegularPattern(config, family, language);
   if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
   const PatternPtr match(FcFontMatch(config, pattern.get(), &result), &FcPatternDestroy);
@@ -210,11 +210,10 @@ class FreeTypeFace : public FontFace {
 
 }  // namespace
 
-OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
-                         std::string_view none_found, std::string& error) {
+OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
   const ConfigPtr fontconfig = LoadFontconfig();
   if (!fontconfig) {
-    error = none_found;
+    error = wanted.none_found;
     return {};
   }
   auto face = std::make_unique<FreeTypeFace>();
@@ -222,10 +221,10 @@ OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u3
     error = kNoFreeTypeMessage;
     return {};
   }
-  for (const std::string& family : families) {
-    const std::optional<FontFile> file = MatchFamily(fontconfig.get(), family, required);
+  for (const std::string& family : wanted.families) {
+    const std::optional<FontFile> file = MatchFamily(fontconfig.get(), family, wanted.language, required);
     if (file && face->OpenFace(*file, required)) return OpenedFace{std::move(face), family, file->path};
   }
-  error = none_found;
+  error = wanted.none_found;
   return {};
 }

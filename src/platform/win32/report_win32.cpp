@@ -7,10 +7,11 @@
 #include "platform/report.h"
 #include "platform/win32/wide_text.h"
 
-void ReportError(const std::string& line) {
-  std::fprintf(stderr, "rokumasu: %s\n", line.c_str());
+void ReportError(const Speaker& speaker, const std::string& line) {
+  const std::string program(speaker.program);
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
   std::fflush(stderr);
-  MessageBoxW(nullptr, Wide(line).c_str(), L"ロクマス", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, Wide(line).c_str(), Wide(speaker.caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void UseParentConsole() {

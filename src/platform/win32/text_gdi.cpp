@@ -9,10 +9,6 @@
 #include "platform/font_face.h"
 #include "platform/win32/wide_text.h"
 
-const char kFaceInstallHint[] =
-    "add Windows' Japanese Supplemental Fonts, which bring ＭＳ ゴシック (Settings > Apps > Optional features > "
-    "Add a feature).";
-
 namespace {
 constexpr const char* kNoGdiMessage = "The font renderer (GDI) could not be started.";
 
@@ -234,9 +230,11 @@ class GdiFace : public FontFace {
 
 }  // namespace
 
-OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string& required,
-                         std::string_view none_found, std::string& error) {
-  for (const std::string& family : families) {
+// GDI is asked for a face by its name alone, in the default character set:
+// `wanted.language` serves the renderers that choose among a family's faces
+// by language.
+OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
+  for (const std::string& family : wanted.families) {
     auto face = std::make_unique<GdiFace>();
     if (!face->Started()) {
       error = kNoGdiMessage;
@@ -247,6 +245,6 @@ OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u3
       return OpenedFace{std::move(face), family, std::move(chosen)};
     }
   }
-  error = none_found;
+  error = wanted.none_found;
   return {};
 }

@@ -1,0 +1,9 @@
+// Who the program is to the player: the name it is started by, which signs what it tells them, and its window's
+// caption.
+#pragma once
+
+#include "platform/report.h"
+#include "window/frm_game.h"
+
+inline constexpr char kProgramName[] = "rokumasu";
+inline constexpr Speaker kSpeaker{kProgramName, kWindowCaption};
