@@ -1,8 +1,9 @@
 // Reads the desktop's scale for the game's window: GDK_SCALE, Xft.dpi from the X resources, the pixel ratio.
-#include "platform/sdl/desktop_scale.h"
-
-#include <SDL_syswm.h>
+#include "platform/sdl/x_window_of.h"
+// This needs Xlib, which x_window_of.h brings in.
 #include <X11/Xresource.h>
+
+#include "platform/sdl/desktop_scale.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +13,9 @@ namespace {
 // Xft.dpi as the X resources hold it (what `xrdb` loaded and desktops such
 // as GNOME, KDE and Xfce set to 96 times their scale); nothing off X.
 std::optional<double> XftDpi(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  const char* resources = XResourceManagerString(info.info.x11.display);
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return std::nullopt;
+  const char* resources = XResourceManagerString(x->display);
   if (!resources) return std::nullopt;
   XrmInitialize();
   const XrmDatabase db = XrmGetStringDatabase(resources);

@@ -10,8 +10,7 @@
 #include <optional>
 
 #include "platform/sdl/desktop_scale.h"
-#include "platform/sdl/presenter.h"
-#include "platform/sdl/texture_presenter.h"
+#include "platform/sdl/pixel_path.h"
 #include "platform/sdl/x_errors.h"
 #include "platform/sdl/x_window.h"
 #include "platform/tick_trace.h"
@@ -70,11 +69,6 @@ void SetHintsBeforeInit() {
 // nothing to open a window on; asking SDL would only try its other drivers.
 bool NoSession() { return !Env("SDL_VIDEODRIVER") && !Env("DISPLAY") && !Env("WAYLAND_DISPLAY"); }
 
-bool OnX() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "x11") == 0;
-}
-
 // SDL's stand-in video drivers open no window anyone can see.
 bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -125,8 +119,7 @@ struct Desktop::Impl final : BlockingDesktop {
   explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
   ~Impl() {
     DropXErrorsFromNowOn();
-    x_pixels.reset();  // while SDL's connection to the X server is still open
-    texture.reset();   // the renderer goes before its window
+    pixels.reset();  // while SDL's connection to the X server is still open, before the window
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -138,15 +131,12 @@ struct Desktop::Impl final : BlockingDesktop {
   void PresentWhole(Surface& shown);
   bool WaitForEvent(int timeout_ms) override;
   bool DeliverEvent() override;
-  bool FindPixels(std::string& error);
   void SetClientSize(int w, int h);
   int DesktopsScale();
 
   SDL_Window* window = nullptr;
-  // The window's pixels where SDL's window surface cannot hold them (X).
-  std::unique_ptr<XImagePixels> x_pixels;
-  // SDL's renderer, where the window has no pixels of its own to draw on.
-  std::unique_ptr<TexturePresenter> texture;
+  // How the picture reaches the window's pixels, chosen as it opens.
+  std::unique_ptr<PixelPath> pixels;
   int scale = 1;  // each picture pixel is a square of scale × scale window pixels
   WindowSetup setup;
   FrameLoop loop;
@@ -155,12 +145,7 @@ struct Desktop::Impl final : BlockingDesktop {
   std::optional<Centring> centring;  // how the window was centred, once it has been
 
  private:
-  bool CanShow(const Surface& shown) const;
-  SDL_Surface* Target(const Surface& shown);
-  void Show(std::span<const SDL_Rect> rects);
-  bool PlaceOnTexture(const Surface& shown);
-  void Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed);
-  void SendToTexture(const Surface& shown, std::span<const Rect> changed);
+  bool Place(const Surface& shown);
   void Handle(const SDL_Event& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
   // A pointer position in window units as a position on the picture.
@@ -209,113 +194,31 @@ void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
   SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
 }
 
-bool Desktop::Impl::CanShow(const Surface& shown) const {
-  return visible && !loop.Closing() && shown.Width() > 0 && shown.Height() > 0;
-}
-
-// The window's pixels with the picture centred in them, or null while
-// nothing can be shown. Asked every time: SDL makes a new window surface
-// after a size change.
-SDL_Surface* Desktop::Impl::Target(const Surface& shown) {
-  if (!CanShow(shown)) return nullptr;
-  SDL_Surface* target = x_pixels ? x_pixels->Pixels() : SDL_GetWindowSurface(window);
-  if (!target) return nullptr;
-  pixel_ratio_ = 1;
-  at_ = Centred(shown, target->w, target->h, scale);
-  return target;
-}
-
-// Centres the picture in the renderer's pixels; false while nothing can be shown.
-bool Desktop::Impl::PlaceOnTexture(const Surface& shown) {
-  if (!CanShow(shown)) return false;
+// Centres the picture in the window's pixels, asked for every time (SDL
+// makes the window new pixels after a change of size); false while nothing
+// can be shown.
+bool Desktop::Impl::Place(const Surface& shown) {
   int w = 0, h = 0;
-  texture->PixelSize(w, h);
-  pixel_ratio_ = PixelRatio(window);
+  if (!visible || loop.Closing() || shown.Width() <= 0 || shown.Height() <= 0 || !pixels->PixelSize(w, h)) return false;
+  pixel_ratio_ = pixels->PixelRatio();
   at_ = Centred(shown, w, h, scale);
   return true;
 }
 
-void Desktop::Impl::SendToTexture(const Surface& shown, std::span<const Rect> changed) {
-  if (texture->Show(shown, changed, at_, setup.margin)) TracePresent();
-}
-
-void Desktop::Impl::Send(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed) {
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const std::vector<SDL_Rect> sent = CopyToTarget(target, shown, changed, at_);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (sent.empty()) return;
-  Show(sent);
-}
-
-// Puts the blocks `rects` of the window's pixels on the screen.
-void Desktop::Impl::Show(std::span<const SDL_Rect> rects) {
-  if (x_pixels) {
-    x_pixels->Show(rects);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  }
-  TracePresent();
-}
-
-// The window's pixels: SDL's window surface, or on X an image of the
-// window's own format on a screen whose format SDL does not know (neither can
-// hold a picture in indexed colours). Where the video driver gives a window
-// no pixels of its own (Wayland), SDL's renderer with a streaming texture.
-// With none of them nothing could be shown: the game refuses to run rather
-// than run unseen.
-bool Desktop::Impl::FindPixels(std::string& error) {
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return true;
-    error = std::string("cannot draw on this screen: its colours are indexed (") +
-            SDL_GetPixelFormatName(surface->format->format) + "), not true colour";
-    return false;
-  }
-  if (OnX()) {
-    x_pixels = XImagePixels::For(window, error);
-    return x_pixels != nullptr;
-  }
-  std::string why;
-  texture = TexturePresenter::For(window, why);
-  if (texture) return true;
-  error = std::string("cannot show the window: SDL's ") + SDL_GetCurrentVideoDriver() +
-          " video driver gives it no pixels and no renderer (" + why + ")";
-  return false;
-}
-
-// What the handlers changed since the last present; nothing when nothing did.
+// What the handlers changed since the last present; nothing when nothing
+// did. Kept until the window can show it.
 void Desktop::Impl::PresentDamage(Surface& shown) {
-  if (shown.Changed().Empty()) return;
-  if (texture) {
-    if (!PlaceOnTexture(shown)) return;  // kept until the window can show it
-    const Damage changed = shown.TakeDamage();
-    SendToTexture(shown, changed.Rects());
-    return;
-  }
-  SDL_Surface* target = Target(shown);
-  if (!target) return;  // kept until the window can show it
+  if (shown.Changed().Empty() || !Place(shown)) return;
   const Damage changed = shown.TakeDamage();
-  Send(target, shown, changed.Rects());
+  if (pixels->ShowChanged(shown, changed.Rects(), at_)) TracePresent();
 }
 
 // The whole client area: the margin, then the whole picture, as after the
 // window is shown, uncovered or resized.
 void Desktop::Impl::PresentWhole(Surface& shown) {
-  if (texture) {
-    if (!PlaceOnTexture(shown)) return;
-    shown.TakeDamage();
-    SendToTexture(shown, {});  // the texture holds the whole picture
-    return;
-  }
-  SDL_Surface* target = Target(shown);
-  if (!target) return;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  SDL_FillRect(target, nullptr, TargetPixel(target, setup.margin));
-  shown.TakeDamage();
-  const Rect picture{0, 0, shown.Width(), shown.Height()};
-  CopyToTarget(target, shown, std::span<const Rect>(&picture, 1), at_);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  const SDL_Rect whole{0, 0, target->w, target->h};
-  Show(std::span<const SDL_Rect>(&whole, 1));
+  if (!Place(shown)) return;
+  const Damage changed = shown.TakeDamage();
+  if (pixels->ShowWhole(shown, changed.Rects(), at_)) TracePresent();
 }
 
 void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
@@ -420,7 +323,8 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   }
   SetXCaption(impl->window, setup.caption);
   SetIcon(impl->window, setup.icon);
-  if (!impl->FindPixels(error)) return nullptr;
+  impl->pixels = ChoosePixelPath(impl->window, setup.margin, error);
+  if (!impl->pixels) return nullptr;
   impl->setup = setup;
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->SetClientSize(setup.width, setup.height);

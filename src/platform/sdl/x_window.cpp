@@ -1,12 +1,9 @@
-// The game's window on X: its caption, its frame and monitors, presses at their own positions, and pixels in the
-// window's own format.
-// Xlib's font and glyph ids are renamed: the game has a Font and a Glyph of
-// its own, which this file's header brings in.
+// The game's window on X: its caption, its frame and monitors, and presses at their own positions.
+#include "platform/sdl/x_window_of.h"
+// Read as x_window_of.h reads Xlib: Xrender.h, which Xrandr.h brings in, has a Glyph too.
 #define Font XlibFont
 #define Glyph XlibGlyph
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #undef Font
 #undef Glyph
@@ -14,9 +11,7 @@
 #include "platform/sdl/x_window.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -25,18 +20,6 @@ namespace {
 // one answers in a few milliseconds, and the window is not shown meanwhile.
 constexpr std::chrono::milliseconds kFrameAnswerTimeout{500};
 constexpr std::chrono::milliseconds kFramePoll{2};
-
-struct XWindowOf {
-  Display* display = nullptr;
-  Window window = 0;
-};
-
-std::optional<XWindowOf> XWindowFor(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  return XWindowOf{info.info.x11.display, info.info.x11.window};
-}
 
 // The 32-bit items of a property of `type`; empty when it is not set.
 std::vector<long> LongProperty(Display* d, Window w, const char* name, Atom type) {
@@ -135,22 +118,12 @@ int TakePressPosition(void*, SDL_Event* e) {
   return 1;
 }
 
+}  // namespace
+
 bool OnX() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && SDL_strcmp(driver, "x11") == 0;
 }
-
-// The SDL format of pixels of `bits` bits with these channel masks. A format
-// whose spare bits SDL only knows as alpha (a depth-30 screen's two top
-// bits) is taken as that: X ignores the bits beyond the screen's depth.
-Uint32 PixelFormatOf(int bits, unsigned long red, unsigned long green, unsigned long blue) {
-  const auto r = static_cast<Uint32>(red), g = static_cast<Uint32>(green), b = static_cast<Uint32>(blue);
-  const Uint32 format = SDL_MasksToPixelFormatEnum(bits, r, g, b, 0);
-  if (format != SDL_PIXELFORMAT_UNKNOWN || bits != 32) return format;
-  return SDL_MasksToPixelFormatEnum(bits, r, g, b, ~(r | g | b));
-}
-
-}  // namespace
 
 void SetXCaption(SDL_Window* window, const std::string& caption) {
   const std::optional<XWindowOf> x = XWindowFor(window);
@@ -189,96 +162,4 @@ void TakePressPositionsFromX() {
   if (!OnX()) return;
   SDL_SetEventFilter(TakePressPosition, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
-
-struct XImagePixels::Impl {
-  Display* display = nullptr;
-  Window window = 0;
-  SDL_Window* sdl_window = nullptr;
-  Visual* visual = nullptr;
-  int depth = 0;
-  GC gc = nullptr;
-  XImage* image = nullptr;
-  SDL_Surface* surface = nullptr;
-
-  ~Impl() {
-    Drop();
-    if (gc) XFreeGC(display, gc);
-  }
-
-  void Drop() {
-    if (surface) SDL_FreeSurface(surface);
-    if (image) XDestroyImage(image);  // frees the pixels too
-    surface = nullptr;
-    image = nullptr;
-  }
-
-  // An image of w × h in the window's format, and an SDL view of its pixels.
-  bool Make(int w, int h, std::string& error) {
-    Drop();
-    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, static_cast<unsigned>(w),
-                         static_cast<unsigned>(h), 32, 0);
-    if (!image) return Fail(error, "no image of the window's format");
-    image->data =
-        static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(h)));
-    const bool host_order = (std::endian::native == std::endian::little) == (image->byte_order == LSBFirst);
-    const Uint32 format =
-        host_order ? PixelFormatOf(image->bits_per_pixel, image->red_mask, image->green_mask, image->blue_mask)
-                   : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
-    if (!image->data || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {
-      return Fail(error, "the screen's pixels (depth " + std::to_string(depth) + ", " +
-                             std::to_string(image->bits_per_pixel) +
-                             " bits per pixel) are in no format the game can draw in");
-    }
-    surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(image->data, w, h, image->bits_per_pixel, image->bytes_per_line, format);
-    return surface != nullptr || Fail(error, SDL_GetError());
-  }
-
-  bool Fail(std::string& error, const std::string& why) {
-    error = "cannot draw on this screen: " + why;
-    Drop();
-    return false;
-  }
-};
-
-XImagePixels::XImagePixels(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-XImagePixels::~XImagePixels() = default;
-
-std::unique_ptr<XImagePixels> XImagePixels::For(SDL_Window* window, std::string& error) {
-  error = std::string("cannot draw on this screen: ") + SDL_GetError();
-  const std::optional<XWindowOf> x = XWindowFor(window);
-  if (!x) return nullptr;
-  auto impl = std::make_unique<Impl>();
-  impl->display = x->display;
-  impl->window = x->window;
-  impl->sdl_window = window;
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(impl->display, impl->window, &a)) return nullptr;
-  if (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) {
-    error = "cannot draw on this screen: its colours are not true colour (depth " + std::to_string(a.depth) + ")";
-    return nullptr;
-  }
-  impl->visual = a.visual;
-  impl->depth = a.depth;
-  impl->gc = XCreateGC(impl->display, impl->window, 0, nullptr);
-  if (!impl->gc || !impl->Make(a.width, a.height, error)) return nullptr;
-  return std::unique_ptr<XImagePixels>(new XImagePixels(std::move(impl)));
-}
-
-SDL_Surface* XImagePixels::Pixels() {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(impl_->sdl_window, &w, &h);
-  std::string error;
-  if (!impl_->surface || impl_->surface->w != w || impl_->surface->h != h) impl_->Make(w, h, error);
-  return impl_->surface;
-}
-
-void XImagePixels::Show(std::span<const SDL_Rect> rects) {
-  if (!impl_->image) return;
-  for (const SDL_Rect& r : rects) {
-    XPutImage(impl_->display, impl_->window, impl_->gc, impl_->image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-              static_cast<unsigned>(r.h));
-  }
-  XFlush(impl_->display);
 }

@@ -1,15 +1,18 @@
 // What the game's window needs of X beyond what SDL does: a caption every X
-// client can read, a frame centred on one monitor, presses at their own
-// positions, and pixels for screens SDL cannot draw on.
+// client can read, a frame centred on one monitor, and presses at their own
+// positions. (Pixels for screens SDL cannot draw on: x_image_path.cpp.)
 #pragma once
 
 #include <SDL.h>
 
-#include <memory>
-#include <span>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/window_placement.h"
+
+// Whether SDL's video driver is its X11 one. Called once SDL has started.
+bool OnX();
 
 // Writes `caption` where every X client looks for it: WM_NAME and
 // WM_ICON_NAME in compound text, which clients older than UTF8_STRING read
@@ -40,28 +43,3 @@ std::optional<XScreenLayout> XLayoutOf(SDL_Window* window);
 // window has moved under a still pointer (a window manager placing it, say).
 // Does nothing on a display that is not X.
 void TakePressPositionsFromX();
-
-// The pixels of an X window kept in an image of the window's own format, for
-// screens whose format SDL's window surface does not know: SDL takes a
-// depth-30 screen (10 bits per channel) for 30 bits per pixel, finds no such
-// format and gives the window no surface at all.
-class XImagePixels {
- public:
-  // Null, with `error` set to a line for the player, when `window` is not an
-  // X window or its pixels are in no format the picture can be copied into.
-  static std::unique_ptr<XImagePixels> For(SDL_Window* window, std::string& error);
-  ~XImagePixels();
-  XImagePixels(const XImagePixels&) = delete;
-  XImagePixels& operator=(const XImagePixels&) = delete;
-
-  // The window's pixels at its current size, made afresh after a change of
-  // size; null when they cannot be made.
-  SDL_Surface* Pixels();
-  // Puts the blocks `rects` of the pixels on the window.
-  void Show(std::span<const SDL_Rect> rects);
-
- private:
-  struct Impl;
-  explicit XImagePixels(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
-};

@@ -1,0 +1,20 @@
+// The one place that chooses how the SDL desktop puts the picture on its window's pixels.
+#include "platform/sdl/pixel_path.h"
+
+#include "platform/sdl/x_window.h"
+
+std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, std::string& error) {
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+    // Neither the window surface nor an X image can hold the picture in indexed colours.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return WindowSurfacePath(window, margin);
+    error = std::string("cannot draw on this screen: its colours are indexed (") +
+            SDL_GetPixelFormatName(surface->format->format) + "), not true colour";
+    return nullptr;
+  }
+  if (OnX()) return XImagePath(window, margin, error);
+  std::string why;
+  if (std::unique_ptr<PixelPath> texture = RendererTexturePath(window, margin, why)) return texture;
+  error = std::string("cannot show the window: SDL's ") + SDL_GetCurrentVideoDriver() +
+          " video driver gives it no pixels and no renderer (" + why + ")";
+  return nullptr;
+}

@@ -1,0 +1,46 @@
+// The ways the SDL desktop puts the picture on its window's pixels, behind one interface, and the one place that
+// chooses among them.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/picture_placement.h"
+#include "platform/surface.h"
+
+class PixelPath {
+ public:
+  virtual ~PixelPath() = default;
+  // Called before each present: the window's size in its own pixels, where
+  // the picture is placed; false while there is nothing to draw on.
+  virtual bool PixelSize(int& w, int& h) = 0;
+  // The window's pixels per unit of its size and of pointer positions.
+  virtual int PixelRatio() = 0;
+  // Called when the picture changed: puts the blocks `changed` of `shown`,
+  // placed `at`, on the window. True when pixels reached it.
+  virtual bool ShowChanged(const Surface& shown, std::span<const Rect> changed, const Placement& at) = 0;
+  // Called when the window is shown, uncovered or resized: the whole window,
+  // the margin and then the whole picture placed `at`. `changed` is what
+  // changed since the last present, for a path that keeps a copy of the
+  // picture. True when pixels reached the window.
+  virtual bool ShowWhole(const Surface& shown, std::span<const Rect> changed, const Placement& at) = 0;
+};
+
+// Chooses, once, as the window opens, how `window` is drawn on: SDL's window
+// surface where it has one (in true colour); on X, an image of the window's
+// own format where SDL knows no format for the screen (a depth-30 one); where
+// the video driver gives a window no pixels of its own (Wayland), SDL's
+// renderer with a streaming texture. Null, with `error` set to a line for the
+// player, when none can show the window: the game refuses to run rather than
+// run unseen. `margin` is the colour around the picture.
+std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, std::string& error);
+
+// The three paths, each in a file of its own. Each returns null where it
+// cannot draw on `window`, the last two with `error` saying why.
+std::unique_ptr<PixelPath> WindowSurfacePath(SDL_Window* window, Color margin);               // window_surface_path.cpp
+std::unique_ptr<PixelPath> XImagePath(SDL_Window* window, Color margin, std::string& error);  // x_image_path.cpp
+std::unique_ptr<PixelPath> RendererTexturePath(SDL_Window* window, Color margin,
+                                               std::string& error);  // texture_path.cpp
