@@ -24,9 +24,5 @@ add_custom_command(OUTPUT ${ROKUMASU_ICO} COMMAND rokumasu_make_ico ${ROKUMASU_I
 configure_file(src/app/rokumasu.rc.in ${CMAKE_BINARY_DIR}/rokumasu.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/rokumasu.rc PROPERTIES OBJECT_DEPENDS ${ROKUMASU_ICO})
 
-# A program of the Windows subsystem: no console window opens beside it.
-add_executable(rokumasu WIN32 src/app/main.cpp src/app/command_line.cpp ${CMAKE_BINARY_DIR}/rokumasu.rc
-                              ${ROKUMASU_ICO})
-target_link_libraries(rokumasu PRIVATE rokumasu_desktop)
-target_compile_definitions(rokumasu PRIVATE ROKUMASU_VERSION="${PROJECT_VERSION}")
-set_target_properties(rokumasu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The program's resources, which the top-level CMakeLists.txt builds into it.
+set(ROKUMASU_PROGRAM_RESOURCES ${CMAKE_BINARY_DIR}/rokumasu.rc ${ROKUMASU_ICO})
