@@ -1,14 +1,18 @@
 // Build tool: writes the window's icon at the sizes Windows shows a program's
 // file at, as one .ico of 32-bit images with alpha, for the Windows program's
-// resources. Usage: rokumasu_make_ico OUT.ico
+// resources, or at the sizes given, for the browser's page. Usage:
+// rokumasu_make_ico OUT.ico [SIZE...]
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "window/frm_game.h"
 
 namespace {
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 256};
+constexpr int kWindowsSizes[] = {16, 24, 32, 48, 64, 256};
 
 void Put16(std::vector<std::uint8_t>& out, unsigned v) {
   for (int shift : {0, 8}) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -40,19 +44,23 @@ std::vector<std::uint8_t> IconImage(int size) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: rokumasu_make_ico OUT.ico\n");
+  std::vector<int> sizes(std::begin(kWindowsSizes), std::end(kWindowsSizes));
+  if (argc > 2) sizes.assign(argc - 2, 0);
+  for (int i = 2; i < argc; ++i) sizes[static_cast<std::size_t>(i - 2)] = std::atoi(argv[i]);
+  const bool sizes_known = std::all_of(sizes.begin(), sizes.end(), [](int size) { return size >= 16 && size <= 256; });
+  if (argc < 2 || !sizes_known) {
+    std::fprintf(stderr, "usage: rokumasu_make_ico OUT.ico [SIZE...] (sizes 16 to 256)\n");
     return 2;
   }
   std::vector<std::vector<std::uint8_t>> images;
-  for (int size : kSizes) images.push_back(IconImage(size));
+  for (int size : sizes) images.push_back(IconImage(size));
   std::vector<std::uint8_t> file;
   Put16(file, 0);
   Put16(file, 1);  // an icon
   Put16(file, static_cast<unsigned>(images.size()));
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
-    const int size = kSizes[i];
+    const int size = sizes[i];
     file.push_back(static_cast<std::uint8_t>(size >= 256 ? 0 : size));  // 0 stands for 256
     file.push_back(static_cast<std::uint8_t>(size >= 256 ? 0 : size));
     file.push_back(0);  // no palette

@@ -2,8 +2,8 @@
 #include "platform/window_scale.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -18,6 +18,23 @@ std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\n");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The decimal digits of `whole` and then `fraction` as one whole number:
+// nothing when there are none, when anything but a digit is among them, or
+// when there are more than a double holds exactly. Read by hand, since not
+// every C++ library's from_chars reads a double.
+std::optional<std::uint64_t> DigitsOf(std::string_view whole, std::string_view fraction) {
+  constexpr std::size_t kMostDigits = 15;
+  if (whole.size() + fraction.size() == 0 || whole.size() + fraction.size() > kMostDigits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const std::string_view part : {whole, fraction}) {
+    for (const char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  }
+  return value;
 }
 
 }  // namespace
@@ -38,9 +55,12 @@ int WholeScale(double desktop_scale, int width, int height, const ScreenRoom& ro
 
 std::optional<double> ParseScaleNumber(std::string_view text) {
   const std::string_view number = Trimmed(text);
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  if (!std::isfinite(value) || value <= 0) return std::nullopt;
-  return value;
+  const std::size_t point = number.find('.');
+  const std::string_view whole = number.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+  const std::optional<std::uint64_t> digits = DigitsOf(whole, fraction);
+  if (!digits || *digits == 0) return std::nullopt;
+  // Both are whole numbers a double holds exactly, so the quotient is the
+  // nearest double to the decimal number.
+  return static_cast<double>(*digits) / std::pow(10.0, static_cast<double>(fraction.size()));
 }

@@ -8,7 +8,7 @@ namespace {
 // enlarged by whole pixels.
 constexpr int kBaseSize = 32;
 // Below this a one-pixel border and outline would swallow the picture.
-constexpr int kSmallestSize = 16;
+[[maybe_unused]] constexpr int kSmallestSize = 16;  // read only by an assertion
 // Stands for the transparent margin while drawing; no part of the picture
 // uses it.
 constexpr Color kTransparentKey = Bgr(0xFF00FF);
