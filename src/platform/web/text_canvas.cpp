@@ -15,7 +15,7 @@ const char kFaceInstallHint[] = "load the page again; the face it brings with it
 // Draws `ch` in white at `em` pixels on a scratch canvas, the pen at
 // (pad, pad + em), and keeps its coverage (the alpha of its pixels) for
 // TakeCoverage. Writes the inked box as left and top from the pen (top
-// upwards), width and height, and the advance rounded to whole pixels.
+// upwards), width and height, and the advance in whole pixels.
 // The face is a subset holding the game's characters, checked when the site
 // is built, so every character the game draws is its own.
 // clang-format off
@@ -52,7 +52,11 @@ EM_JS(void, RenderGlyphOnCanvas, (const char* family, int ch, double em, int* bo
   HEAP32[(box >> 2) + 1] = 2 * pad - y0;
   HEAP32[(box >> 2) + 2] = width;
   HEAP32[(box >> 2) + 3] = height;
-  HEAP32[(box >> 2) + 4] = Math.round(c.measureText(text).width);
+  // The advance as the face's own figure scaled to the size, rounded as the
+  // other systems round it: measured at a size large enough that the
+  // browser's rounding of a measurement does not show.
+  c.font = "1000px \"" + UTF8ToString(family) + "\"";
+  HEAP32[(box >> 2) + 4] = Math.round(c.measureText(text).width / 1000 * em);
 });
 
 // Copies the coverage RenderGlyphOnCanvas kept to `out`.

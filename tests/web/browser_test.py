@@ -1,0 +1,296 @@
+#!/usr/bin/python3
+"""The game in the browser, played in headless Chromium or Firefox ESR and compared with what the Linux headless
+game shows for the same seed: the title, a game of each mode after each of several presses, the picture at twice
+the size, the quit item, the page's requests and console, and the title's sleep.
+
+Usage: browser_test.py --browser chromium|firefox --site build-web/site --reference rokumasu_web_reference
+                       --fonts-conf FILE [unittest arguments]
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import serve_site  # noqa: E402
+import pictures  # noqa: E402
+from browsers import BROWSERS  # noqa: E402
+
+ARGS = None
+PREFIX = "/rokumasu/"
+HOOKS = "hooks.js"
+MENU_X = 300  # inside every menu item's band
+SITE_FILES = {"index.html", "page.js", "page.css", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
+              "vlgothic-subset.ttf"}
+
+
+def menu_point(item):
+    return MENU_X, 216 + 72 * item
+
+
+def cell_middle(col, row):
+    return 16 + 64 * col + 32, 16 + 64 * row + 32
+
+
+def with_hooks(name, body):
+    """index.html with the tests' record-keeping script first among its scripts."""
+    if name != "index.html":
+        return body
+    return body.replace(b"<link rel=\"icon\"", b"<script src=\"" + HOOKS.encode() + b"\"></script>\n<link rel=\"icon\"", 1)
+
+
+class Reference:
+    """What the Linux headless game shows for a seed, from rokumasu_web_reference."""
+
+    def __init__(self, seed, mode=None, cells=()):
+        self.dir = tempfile.mkdtemp(prefix="rokumasu-reference-")
+        command = [ARGS.reference, str(seed), self.dir]
+        if mode:
+            command += [mode] + [f"{c},{r}" for c, r in cells]
+        env = dict(os.environ, FONTCONFIG_FILE=ARGS.fonts_conf)
+        subprocess.run(command, env=env, check=True)
+        with open(os.path.join(self.dir, "manifest.json")) as f:
+            self.manifest = json.load(f)
+
+    def picture(self, name, width=pictures.WIDTH, height=pictures.HEIGHT):
+        return pictures.read_raw(os.path.join(self.dir, name), width, height)
+
+    def title(self):
+        return self.picture(self.manifest["title"])
+
+    def steps(self):
+        return self.manifest["steps"]
+
+
+class PageTest(unittest.TestCase):
+    ratio = 1
+
+    def setUp(self):
+        with open(os.path.join(HERE, HOOKS), "rb") as f:
+            hooks = f.read()
+        self.server = serve_site.SiteServer(ARGS.site, prefix=PREFIX, extra={HOOKS: ("text/javascript", hooks)},
+                                            rewrite=with_hooks).start()
+        self.browser = None
+
+    def tearDown(self):
+        try:
+            if self.browser:
+                errors = self.browser.run("return window.rokumasuTest ? window.rokumasuTest.errors : ['no record']")
+                self.assertEqual(errors, [], "the page met errors")
+                self.assertEqual(self.browser.logged_errors(), [], "the browser logged errors")
+        finally:
+            if self.browser:
+                self.browser.quit()
+            self.server.stop()
+
+    def start(self, query="", ratio=None):
+        if self.browser:
+            self.browser.quit()
+        self.browser = BROWSERS[ARGS.browser](ratio or self.ratio)
+        self.browser.open(self.server.url + "index.html" + ("?" + query if query else ""))
+        self.wait_until(lambda: self.record()["presents"] and self.scale() > 0, "the page to draw on its canvas")
+
+    def record(self):
+        return self.browser.run("return window.rokumasuTest")
+
+    def wait_until(self, condition, what, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if isinstance(result, np.ndarray) or result:
+                return result
+            if time.monotonic() > deadline:
+                self.fail(f"waited {timeout} s for {what}")
+            time.sleep(0.05)
+
+    def scale(self):
+        """Canvas pixels per game pixel."""
+        return self.browser.run("const c = document.getElementById('game'); return c.width / 640;")
+
+    def to_viewport(self, x, y):
+        """The viewport's CSS pixel at game pixel (x, y)."""
+        left, top, per_pixel = self.browser.run(
+            "const c = document.getElementById('game'), box = c.getBoundingClientRect();"
+            "return [box.left, box.top, box.width / 640];")
+        return round(left + x * per_pixel), round(top + y * per_pixel)
+
+    def move_to(self, x, y):
+        self.browser.actions([("move",) + self.to_viewport(x, y)])
+
+    def press(self, x, y, button=0):
+        self.browser.actions([("move",) + self.to_viewport(x, y), ("down", button), ("up", button)])
+
+    def picture(self):
+        """The canvas read back to one pixel per game pixel; every game pixel must be a square of one colour."""
+        scale = int(self.scale())
+        shot, mixed = pictures.whole_pixels(pictures.read_canvas(self.browser), scale)
+        self.assertEqual(mixed, 0, f"game pixels at scale {scale} that are not squares of one colour")
+        return shot
+
+    def title_shown(self):
+        shot = self.picture()
+        return shot if np.count_nonzero(np.any(shot != shot[0, 0], axis=2)) > 1000 else None
+
+    def assert_looks_like(self, shot, expected, what):
+        wrong = pictures.misplaced(shot, expected)
+        self.assertEqual(wrong, 0, f"{what}: {wrong} pixels differ from the Linux game's by more than a glyph edge "
+                                   f"({pictures.differing(shot, expected)} differ in all)")
+
+    def choose(self, item):
+        """The pointer onto a menu item, the title's highlight of it, the press."""
+        x, y = menu_point(item)
+        self.move_to(x, y)
+        blue = np.array([0, 0, 255], dtype=np.uint8)
+        self.wait_until(lambda: np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)),
+                        f"menu item {item} to be highlighted")
+        self.press(x, y)
+
+    def follow(self, reference, step):
+        """Waits until the board and the panels to come are the Linux game's after `step`, then compares the rest."""
+        expected = reference.picture(step["screen"])
+        areas = [pictures.BOARD] + pictures.PREVIEWS
+
+        def settled():
+            shot = self.picture()
+            same = all(pictures.differing(pictures.crop(shot, a), pictures.crop(expected, a)) == 0 for a in areas)
+            return shot if same else None
+
+        shot = self.wait_until(settled, f"the board of {step['screen']}", timeout=15)
+        # The values: the score and level as the Linux game shows them, the time as it shows it at some moment of
+        # its wait.
+        rest = shot.copy()
+        x0, y0, x1, y1 = pictures.TIME_AREA
+        rest[y0:y1, x0:x1] = expected[y0:y1, x0:x1]
+        self.assert_looks_like(rest, expected, step["screen"])
+        time_area = pictures.crop(shot, pictures.TIME_AREA)
+        width, height = x1 - x0, y1 - y0
+        matching = [value for value, file in step["times"]
+                    if pictures.misplaced(time_area, reference.picture(file, width, height)) == 0]
+        self.assertTrue(matching, f"{step['screen']}: the time shown is none the Linux game shows while it waits")
+
+    def play(self, seed, mode, cells):
+        reference = Reference(seed, mode, cells)
+        self.start(f"seed={seed}")
+        self.wait_until(self.title_shown, "the title")
+        self.choose(1 if mode == "puzzle" else 0)
+        steps = reference.steps()
+        self.follow(reference, steps[0])
+        for (col, row), step in zip(cells, steps[1:]):
+            self.press(*cell_middle(col, row), button=2 if col % 2 else 0)
+            self.follow(reference, step)
+        return reference
+
+
+class TitleTest(PageTest):
+    def test_the_title_is_the_linux_games_to_a_glyph_edge(self):
+        reference = Reference(1)
+        self.start("seed=1")
+        shot = self.wait_until(self.title_shown, "the title")
+        self.assert_looks_like(shot, reference.title(), "the title")
+
+
+class PlayTest(PageTest):
+    def test_an_endless_game_shows_what_the_linux_game_shows_after_each_press(self):
+        reference = self.play(7, "endless", [(2, 2), (1, 1), (0, 0), (1, 0), (2, 1), (3, 2)])
+        self.assertTrue(all(step["placed"] for step in reference.steps()[1:]), "a press the reference did not place")
+        self.assertGreater(reference.steps()[-1]["score"], 0, "the presses made no merge to compare the score of")
+
+    def test_a_puzzle_games_first_stage_shows_what_the_linux_game_shows(self):
+        reference = self.play(11, "puzzle", [(2, 2), (1, 1), (0, 0), (1, 0)])
+        self.assertTrue(all(step["placed"] for step in reference.steps()[1:]), "a press the reference did not place")
+
+
+class ScaleTest(PageTest):
+    def test_twice_the_size_shows_every_game_pixel_as_a_square_and_maps_presses_back(self):
+        # The device pixel ratio's scale, and the query's at a ratio of 1.
+        for ratio, query in [(2, "seed=3"), (1, "seed=3&scale=2")]:
+            with self.subTest(ratio=ratio, query=query):
+                reference = Reference(3, "endless", [(1, 3)])
+                self.start(query, ratio)
+                self.assertEqual(self.scale(), 2)
+                width = self.browser.run("return document.getElementById('game').getBoundingClientRect().width")
+                self.assertAlmostEqual(width, 1280 / ratio, places=3)
+                self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
+                self.choose(0)
+                self.follow(reference, reference.steps()[0])
+                self.press(*cell_middle(1, 3))
+                self.follow(reference, reference.steps()[1])
+
+
+class QuitTest(PageTest):
+    def test_the_quit_item_ends_the_game_and_the_page_says_how_to_play_again(self):
+        self.start("seed=5")
+        self.wait_until(self.title_shown, "the title")
+        self.choose(2)
+        self.wait_until(lambda: self.browser.run("return !document.getElementById('ended').hidden"),
+                        "the page to say the game has ended")
+        shown = self.browser.run(
+            "const e = document.getElementById('ended');"
+            "return [e.textContent, document.getElementById('again').href, document.getElementById('game').hidden,"
+            "        location.href];")
+        self.assertIn("ゲームを終了しました", shown[0])
+        self.assertEqual(shown[1], shown[3], "the link to play again reloads the page")
+        self.assertTrue(shown[2], "the canvas is still shown")
+        fired = len(self.record()["fired"])
+        time.sleep(1)
+        self.assertEqual(len(self.record()["fired"]), fired, "timers fire after the game has ended")
+
+
+class RequestTest(PageTest):
+    def test_the_page_asks_for_its_own_files_alone(self):
+        self.start("seed=2")
+        self.wait_until(self.title_shown, "the title")
+        self.choose(0)
+        time.sleep(1)
+        self.press(*cell_middle(2, 2))
+        time.sleep(0.5)
+        asked = {(path.split("?")[0][len(PREFIX):] if path.startswith(PREFIX) else path, status)
+                 for path, status in self.server.requests}
+        self.assertEqual(asked, {(name, 200) for name in SITE_FILES | {HOOKS}})
+        outside = self.browser.run(
+            "return performance.getEntriesByType('resource').map(e => e.name)"
+            ".filter(name => !name.startsWith(location.href.replace(/[^/]*$/, '')));")
+        self.assertEqual(outside, [])
+
+
+class SleepTest(PageTest):
+    def fired_within(self, seconds):
+        before = len(self.record()["fired"])
+        time.sleep(seconds)
+        return len(self.record()["fired"]) - before
+
+    def test_the_title_waits_with_no_timer_and_a_game_ticks(self):
+        self.start("seed=4")
+        self.wait_until(self.title_shown, "the title")
+        time.sleep(0.3)
+        self.assertEqual(self.fired_within(1.5), 0, "timers fired while the title waited")
+        # The pointer onto an item: the title ticks to highlight it, then sleeps again.
+        presents = len(self.record()["presents"])
+        self.move_to(*menu_point(1))
+        self.wait_until(lambda: len(self.record()["presents"]) > presents, "the title to draw the highlight")
+        time.sleep(0.3)
+        self.assertEqual(self.fired_within(1.5), 0, "timers fired while the title waited after a move")
+        self.press(*menu_point(1))
+        self.assertGreaterEqual(self.fired_within(1.2), 15, "a game ticks every 60 ms")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--browser", choices=sorted(BROWSERS), required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--fonts-conf", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,205 @@
+"""Headless Chromium (through chromium-driver and Selenium) and Firefox ESR (through its Marionette protocol, since
+Debian packages no geckodriver), each in a fresh profile, behind one small interface: open a page, run a script in
+it, send pointer actions, read what it logged."""
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+WIDTH, HEIGHT = 1400, 1100  # room for the canvas at scale 2 at a device pixel ratio of 1
+
+
+class Chromium:
+    name = "chromium"
+
+    def __init__(self, ratio=1):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.options import Options
+        from selenium.webdriver.chrome.service import Service
+
+        self.profile = tempfile.mkdtemp(prefix="rokumasu-chromium-")
+        options = Options()
+        options.binary_location = "/usr/bin/chromium"
+        for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    "--user-data-dir=" + self.profile, f"--window-size={WIDTH},{HEIGHT}",
+                    f"--force-device-scale-factor={ratio}"]:
+            options.add_argument(arg)
+        if os.geteuid() == 0:  # Chromium's sandbox refuses root; players are not root
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def run(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def actions(self, steps):
+        self.driver.execute("actions", {"actions": [pointer_actions(steps)]})
+
+    def logged_errors(self):
+        """The browser's own console lines of level error, page and network alike."""
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def cdp(self, command, params=None):
+        return self.driver.execute_cdp_cmd(command, params or {})
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# Firefox does nothing of its own accord on the network: no updates, reports, safe-browsing lists, captive-portal
+# checks or remote settings.
+FIREFOX_PREFS = {
+    "marionette.port": 0,
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.page": 0,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "startup.homepage_welcome_url": "about:blank",
+    "browser.newtabpage.enabled": False,
+    "app.update.enabled": False,
+    "app.update.auto": False,
+    "app.normandy.enabled": False,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "datareporting.healthreport.uploadEnabled": False,
+    "toolkit.telemetry.enabled": False,
+    "toolkit.telemetry.unified": False,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "browser.safebrowsing.blockedURIs.enabled": False,
+    "browser.safebrowsing.update.enabled": False,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "network.dns.disablePrefetch": True,
+    "network.prefetch-next": False,
+    "extensions.update.enabled": False,
+    "extensions.getAddons.cache.enabled": False,
+    "extensions.systemAddon.update.enabled": False,
+    "services.settings.server": "http://127.0.0.1:1/",
+    "browser.region.network.url": "",
+    "browser.search.update": False,
+    "media.gmp-manager.url": "http://127.0.0.1:1/",
+    "browser.aboutwelcome.enabled": False,
+    "dom.disable_open_during_load": False,
+}
+
+
+class Firefox:
+    name = "firefox"
+
+    def __init__(self, ratio=1):
+        self.profile = tempfile.mkdtemp(prefix="rokumasu-firefox-")
+        prefs = dict(FIREFOX_PREFS)
+        prefs["layout.css.devPixelsPerPx"] = str(float(ratio))
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            for key, value in prefs.items():
+                f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
+        self.process = subprocess.Popen(
+            ["/usr/bin/firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", self.profile,
+             "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.socket = socket.create_connection(("127.0.0.1", self._port()), timeout=60)
+        self.reader = self.socket.makefile("rb")
+        self.id = 0
+        self._receive()  # the greeting
+        self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"timeouts": {"script": 30000}}}})
+        # Headless Firefox takes no size from its command line.
+        self._command("WebDriver:SetWindowRect", {"width": WIDTH, "height": HEIGHT})
+
+    def _port(self):
+        """Marionette writes the port it chose into the profile once it listens."""
+        file = os.path.join(self.profile, "MarionetteActivePort")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError(f"firefox-esr ended with status {self.process.returncode} before it listened")
+            if os.path.exists(file):
+                with open(file) as f:
+                    text = f.read().strip()
+                if text:
+                    return int(text)
+            time.sleep(0.05)
+        raise RuntimeError("firefox-esr did not start Marionette within a minute")
+
+    def _receive(self):
+        length = b""
+        while not length.endswith(b":"):
+            byte = self.reader.read(1)
+            if not byte:
+                raise RuntimeError("firefox-esr closed its Marionette connection")
+            length += byte
+        return json.loads(self.reader.read(int(length[:-1])))
+
+    def _command(self, name, params=None):
+        self.id += 1
+        body = json.dumps([0, self.id, name, params or {}]).encode()
+        self.socket.sendall(str(len(body)).encode() + b":" + body)
+        while True:
+            kind, reply_id, error, result = self._receive()
+            if kind == 1 and reply_id == self.id:
+                break
+        if error:
+            raise RuntimeError(f"{name}: {error.get('error')}: {error.get('message')}")
+        return result
+
+    def open(self, url):
+        self._command("WebDriver:Navigate", {"url": url})
+
+    def run(self, script, *args):
+        return self._command("WebDriver:ExecuteScript", {"script": script, "args": list(args)}).get("value")
+
+    def actions(self, steps):
+        self._command("WebDriver:PerformActions", {"actions": [pointer_actions(steps)]})
+
+    def logged_errors(self):
+        return []  # Marionette does not hand out the console; the page's own record (hooks.js) holds its errors
+
+    def screenshot(self, path):
+        import base64
+        data = self._command("WebDriver:TakeScreenshot", {"full": False})["value"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def quit(self):
+        try:
+            self._command("WebDriver:DeleteSession")
+        except (RuntimeError, OSError):
+            pass
+        self.socket.close()
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def pointer_actions(steps):
+    """W3C pointer actions from (kind, ...) steps: ("move", x, y) in the viewport's CSS pixels, ("down", button),
+    ("up", button), ("pause", ms); buttons 0 left, 1 middle, 2 right."""
+    actions = []
+    for step in steps:
+        if step[0] == "move":
+            actions.append({"type": "pointerMove", "x": int(step[1]), "y": int(step[2]), "origin": "viewport",
+                            "duration": 0})
+        elif step[0] in ("down", "up"):
+            actions.append({"type": "pointerDown" if step[0] == "down" else "pointerUp", "button": step[1]})
+        else:
+            actions.append({"type": "pause", "duration": step[1]})
+    return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}
+
+
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}

@@ -1,0 +1,163 @@
+// What the Linux headless game shows for a seed, for the browser tests to compare the page's canvas with: the title,
+// and a game's screen after its opening and after each press, with the time area at each time shown while it waits.
+// Usage: rokumasu_web_reference SEED OUT_DIR [endless|puzzle CELL...], a CELL as "col,row". Writes raw RGB
+// pictures (640 x 480, top row first) and OUT_DIR/manifest.json naming them.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+#include "support/board_access.h"
+#include "support/game_font.h"
+#include "support/headless_host.h"
+#include "window/frm_game.h"
+
+namespace {
+
+// Where the time is shown, and how many of its values a step records: the
+// browser may wait this many tenths before it looks.
+constexpr Rect kWholeScreen{0, 0, kGameWidth, kGameHeight};
+constexpr Rect kTimeArea{432, 400, 624, 464};
+constexpr int kTimesRecorded = 40;
+// Frames a step may take to come back to waiting (the opening, a long
+// chain); more is a fault.
+constexpr int kMostFramesToSettle = 400;
+
+// One run of the game from its start, pressing without waiting.
+class Player {
+ public:
+  explicit Player(std::uint32_t seed) : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
+    random_.Seed(seed);  // as the program does once Load has seeded it from the clock
+    Tick();              // the first title frame
+  }
+
+  void Tick() {
+    frm_.Timer();
+    host_.Present(frm_.PicGame);
+  }
+
+  const Surface& Screen() const { return host_.screen; }
+  BoardAccess& Board() { return board_; }
+
+  // A press on menu item `item` as the player makes it: the pointer onto the
+  // item, a title frame to highlight it, the press.
+  void Choose(int item) {
+    const float x = 300, y = static_cast<float>(216 + 72 * item);
+    frm_.MouseMove(0, 0, x, y);
+    Tick();
+    frm_.MouseDown(1, 0, x, y);
+  }
+
+  // Runs frames until the board waits for the player again or the game is
+  // over; false when it does neither.
+  bool Settle() {
+    for (int frame = 0; frame < kMostFramesToSettle; ++frame) {
+      Tick();
+      if (Settled()) return true;
+    }
+    return false;
+  }
+  bool Settled() { return board_.State() == BoardState::Waiting || board_.State() == BoardState::Over; }
+
+  // A press on the middle of cell (col, row) and the frame that acts on it;
+  // whether the board placed a panel there.
+  bool Press(int col, int row) {
+    const int before = board_.Panel(col, row).GetNumber();
+    frm_.MouseDown(1, 0, static_cast<float>(16 + 64 * col + 32), static_cast<float>(16 + 64 * row + 32));
+    Tick();
+    return before == 0 && board_.Panel(col, row).GetNumber() != 0;
+  }
+
+ private:
+  HeadlessHost host_;
+  EngineRandom random_;
+  FrmGame frm_;
+  BoardAccess board_;
+};
+
+void Write(const Surface& s, const Rect& r, const std::string& path) {
+  std::vector<char> rgb;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const Color c = s.Pixel(x, y);
+      rgb.push_back(static_cast<char>(c >> 16));
+      rgb.push_back(static_cast<char>(c >> 8));
+      rgb.push_back(static_cast<char>(c));
+    }
+  }
+  std::ofstream(path, std::ios::binary).write(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+}
+
+struct Cell {
+  int col = 0, row = 0;
+};
+
+// Plays the game to the moment it settles after `presses` (none: after its
+// opening), writes that screen as `name`.rgb, then lets the board wait and
+// writes the time area for each time it shows; returns the step's entry of
+// the manifest, or nothing when the game did not settle.
+std::optional<std::string> RecordStep(std::uint32_t seed, const std::string& dir, int item,
+                                      const std::vector<Cell>& presses, const std::string& name) {
+  Player player(seed);
+  player.Choose(item);
+  if (!player.Settle()) return std::nullopt;
+  bool placed = false;
+  for (const Cell& cell : presses) {
+    placed = player.Press(cell.col, cell.row);
+    if (!player.Settled() && !player.Settle()) return std::nullopt;
+  }
+  BoardAccess& board = player.Board();
+  Write(player.Screen(), kWholeScreen, dir + "/" + name + ".rgb");
+  std::string step = "{\"screen\": \"" + name + ".rgb\", \"placed\": " + (placed ? "true" : "false") +
+                     ", \"score\": " + std::to_string(board.Score()) + ", \"level\": " + std::to_string(board.Level()) +
+                     ", \"state\": " + std::to_string(static_cast<int>(board.State())) + ", \"times\": [";
+  int shown = -1, recorded = 0;
+  while (recorded < kTimesRecorded && board.State() == BoardState::Waiting) {
+    if (const int now = (board.Time() + 9) / 10; now != shown) {
+      const std::string file = name + "-time-" + std::to_string(now) + ".rgb";
+      Write(player.Screen(), kTimeArea, dir + "/" + file);
+      step += std::string(recorded ? ", " : "") + "[" + std::to_string(now) + ", \"" + file + "\"]";
+      shown = now;
+      ++recorded;
+    }
+    player.Tick();
+  }
+  return step + "]}";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    std::cerr << "usage: rokumasu_web_reference SEED OUT_DIR [endless|puzzle CELL...]\n";
+    return 2;
+  }
+  const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
+  const std::string dir = argv[2];
+  Player title(seed);
+  Write(title.Screen(), kWholeScreen, dir + "/title.rgb");
+  std::string manifest = "{\"title\": \"title.rgb\", \"steps\": [";
+  if (argc > 3) {
+    const int item = std::string(argv[3]) == "puzzle" ? 1 : 0;
+    std::vector<Cell> presses;
+    for (int i = 4; i <= argc; ++i) {
+      const std::optional<std::string> step =
+          RecordStep(seed, dir, item, presses, presses.empty() ? "opened" : "step-" + std::to_string(presses.size()));
+      if (!step) {
+        std::cerr << "the game did not settle after " << presses.size() << " presses\n";
+        return 1;
+      }
+      manifest += (presses.empty() ? "" : ", ") + *step;
+      if (i == argc) break;
+      Cell cell;
+      if (std::sscanf(argv[i], "%d,%d", &cell.col, &cell.row) != 2) return 2;
+      presses.push_back(cell);
+    }
+  }
+  std::ofstream(dir + "/manifest.json") << manifest << "]}\n";
+  return 0;
+}
