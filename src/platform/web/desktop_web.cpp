@@ -1,5 +1,5 @@
-// The browser's desktop: the page's canvas as the game window, its mouse events, the frame loop on the browser's
-// timers, and presenting what changed as blocks of the canvas.
+// The browser's desktop: the page's canvas as the game window, its mouse events and timers driving the shared frame
+// loop, and presenting what changed as blocks of the canvas.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/frame_loop.h"
+#include "platform/picture_placement.h"
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
 #include "platform/window_scale.h"
@@ -61,18 +63,17 @@ EM_JS(void, TellPageTheGameEnded, (), { if (Module.gameEnded) Module.gameEnded()
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;  // the shown image's pixel is a CSS pixel at a ratio of 1
 constexpr const char* kCanvas = "#game";
 
-// The game's button codes: 1 left, 2 right, 4 middle, 8 and 16 the side
-// buttons, from the DOM's numbering of the button pressed.
-int GameButton(unsigned short dom_button) {
-  constexpr int kCodes[] = {1, 4, 2, 8, 16};
-  return dom_button < std::size(kCodes) ? kCodes[dom_button] : 0;
+// The game's button from the DOM's number of the button pressed.
+MouseButton PressedButton(unsigned short dom_button) {
+  constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight,
+                                      MouseButton::kBack, MouseButton::kForward};
+  return dom_button < std::size(kButtons) ? kButtons[dom_button] : MouseButton::kOther;
 }
 
-// The DOM's mask of buttons held has the game's own bits.
-int GameButtons(unsigned short dom_buttons) { return dom_buttons & 31; }
+// The DOM's mask of the buttons held has the game's own bits.
+int ButtonsHeld(unsigned short dom_buttons) { return dom_buttons & 31; }
 
 // The block `r` of `shown` as RGBA rows, each picture pixel a `scale` ×
 // `scale` square.
@@ -97,21 +98,23 @@ void PackBlock(const Surface& shown, const Rect& r, int scale, std::vector<std::
 
 }  // namespace
 
-struct Desktop::Impl {
+// The browser calls back into the shared frame loop: on its timer, and on
+// each mouse event; between them the page does nothing, and while the title
+// sleeps no timer is left running.
+struct Desktop::Impl final : FramePresenter {
+  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
+
   int ScaleNow() const;
   void Resize();
   void Present(std::span<const Rect> blocks);
   void PresentAll();
-  void PresentChanged();
-  void ImagePoint(const EmscriptenMouseEvent& e, float& x, float& y) const;
-  bool OnCanvas(float x, float y) const {
-    return x >= 0 && y >= 0 && x < static_cast<float>(client_width) && y < static_cast<float>(client_height);
+  void PresentDamage(Surface& shown) override;
+  PicturePoint OnPicture(const EmscriptenMouseEvent& e) const;
+  bool OnCanvas(const PicturePoint& p) const {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width) && p.y < static_cast<float>(client_height);
   }
-  void Listen();
-  void StopListening();
-  void Wake();
-  void AfterInput();
-  void WaitForNext();
+  void Listen(bool on);
+  void Continue(const FrameWait& wait);
   void End();
 
   static EM_BOOL OnDown(int, const EmscriptenMouseEvent* e, void* self);
@@ -121,18 +124,14 @@ struct Desktop::Impl {
   static void OnTimer(void* self);
 
   WindowSetup setup;
-  Surface* shown = nullptr;
-  const WindowEvents* events = nullptr;
-  bool trace = false;
+  FrameLoop loop;
+  Surface* shown = nullptr;  // from the start of the frame loop
   bool running = false;
-  bool closing = false;
   int client_width = 0;  // in picture pixels
   int client_height = 0;
   int scale = 1;
-  int held = 0;  // the buttons pressed on the canvas and still held
-  long timer = 0;
-  bool sleeping = false;
-  std::int64_t due = 0;
+  int held = 0;    // the buttons pressed on the canvas and still held
+  long timer = 0;  // the browser's timer for the next tick, 0 for none
   std::vector<std::uint8_t> block;
 };
 
@@ -148,15 +147,17 @@ int Desktop::Impl::ScaleNow() const {
 void Desktop::Impl::Resize() { SizeCanvas(client_width * scale, client_height * scale); }
 
 void Desktop::Impl::Present(std::span<const Rect> blocks) {
-  if (!running || closing || shown == nullptr) return;
+  if (!running || shown == nullptr) return;
   for (const Rect& r : blocks) {
     if (r.Empty()) continue;
     PackBlock(*shown, r, scale, block);
     PutBlock(block.data(), r.x0 * scale, r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale);
   }
-  if (trace && !blocks.empty()) TracePresent();
+  if (!blocks.empty()) TracePresent();
 }
 
+// The whole kept picture: when the loop starts, and when the canvas has
+// been sized afresh.
 void Desktop::Impl::PresentAll() {
   if (shown == nullptr) return;
   shown->TakeDamage();
@@ -164,29 +165,30 @@ void Desktop::Impl::PresentAll() {
   Present(std::span<const Rect>(&picture, 1));
 }
 
-void Desktop::Impl::PresentChanged() {
-  if (shown == nullptr) return;
+void Desktop::Impl::PresentDamage(Surface& changed_surface) {
+  if (&changed_surface != shown) return;
   const Damage changed = shown->TakeDamage();
   Present(changed.Rects());
 }
 
-// The picture pixel under the pointer: CSS pixels from the canvas's
-// top-left, times device pixels per CSS pixel, over the scale.
-void Desktop::Impl::ImagePoint(const EmscriptenMouseEvent& e, float& x, float& y) const {
+// The picture pixel under the pointer: the canvas pixel under it, from CSS
+// pixels from the canvas's corner times device pixels per CSS pixel (the
+// canvas lies on whole device pixels), over the scale.
+PicturePoint Desktop::Impl::OnPicture(const EmscriptenMouseEvent& e) const {
   double origin[3] = {};
   CanvasOrigin(origin);
-  x = static_cast<float>((static_cast<double>(e.clientX) - origin[0]) * origin[2] / scale);
-  y = static_cast<float>((static_cast<double>(e.clientY) - origin[1]) * origin[2] / scale);
+  const auto x = static_cast<int>(std::lround((static_cast<double>(e.clientX) - origin[0]) * origin[2]));
+  const auto y = static_cast<int>(std::lround((static_cast<double>(e.clientY) - origin[1]) * origin[2]));
+  return PictureAt(Placement{0, 0, scale}, x, y);
 }
 
 EM_BOOL Desktop::Impl::OnDown(int, const EmscriptenMouseEvent* e, void* self) {
   Impl& d = *static_cast<Impl*>(self);
-  const int button = GameButton(e->button);
-  d.held |= button;
-  float x = 0, y = 0;
-  d.ImagePoint(*e, x, y);
-  if (d.events->mouse_down) d.events->mouse_down(button, x, y);
-  d.AfterInput();
+  const MouseButton button = PressedButton(e->button);
+  d.held |= ButtonCode(button);
+  const PicturePoint p = d.OnPicture(*e);
+  d.loop.ButtonPressed(button, p.x, p.y);
+  d.Continue(d.loop.Step());
   return EM_TRUE;  // no text selection, no focus ring, no scrolling by the middle button
 }
 
@@ -194,18 +196,16 @@ EM_BOOL Desktop::Impl::OnDown(int, const EmscriptenMouseEvent* e, void* self) {
 // as on the desktops.
 EM_BOOL Desktop::Impl::OnMove(int, const EmscriptenMouseEvent* e, void* self) {
   Impl& d = *static_cast<Impl*>(self);
-  d.held &= GameButtons(e->buttons);
-  float x = 0, y = 0;
-  d.ImagePoint(*e, x, y);
-  if (d.held == 0 && !d.OnCanvas(x, y)) return EM_FALSE;
-  if (d.events->mouse_move) d.events->mouse_move(GameButtons(e->buttons), x, y);
-  d.AfterInput();
+  d.held &= ButtonsHeld(e->buttons);
+  const PicturePoint p = d.OnPicture(*e);
+  if (d.held == 0 && !d.OnCanvas(p)) return EM_FALSE;
+  d.loop.PointerMoved(ButtonsHeld(e->buttons), p.x, p.y);
+  d.Continue(d.loop.Step());
   return EM_FALSE;
 }
 
 EM_BOOL Desktop::Impl::OnUp(int, const EmscriptenMouseEvent* e, void* self) {
-  Impl& d = *static_cast<Impl*>(self);
-  d.held &= GameButtons(e->buttons);
+  static_cast<Impl*>(self)->held &= ButtonsHeld(e->buttons);
   return EM_FALSE;
 }
 
@@ -220,70 +220,47 @@ EM_BOOL Desktop::Impl::OnResize(int, const EmscriptenUiEvent*, void* self) {
   return EM_FALSE;
 }
 
-void Desktop::Impl::Listen() {
-  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &OnDown);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &OnMove);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &OnUp);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnResize);
-}
-
-void Desktop::Impl::StopListening() {
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+void Desktop::Impl::Listen(bool on) {
+  void* self = on ? this : nullptr;
+  emscripten_set_mousedown_callback(kCanvas, self, EM_FALSE, on ? &OnDown : nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? &OnMove : nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? &OnUp : nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, on ? &OnResize : nullptr);
 }
 
 void Desktop::Impl::OnTimer(void* self) {
   Impl& d = *static_cast<Impl*>(self);
   d.timer = 0;
-  d.Wake();
+  d.Continue(d.loop.Step());
 }
 
-void Desktop::Impl::Wake() {
-  const std::int64_t now = NowUs();
-  if (!closing && TickIsDue(due, now)) {
-    if (trace) TraceTick(due);
-    if (events->tick) events->tick();
-    due = NextTickDue(due, now, setup.tick_period_us);
-    PresentChanged();
-  }
-  WaitForNext();
-}
-
-void Desktop::Impl::AfterInput() {
-  PresentChanged();
-  if (sleeping) {
-    sleeping = false;
-    due = NextTickDueAfterSleep(due, NowUs(), setup.tick_period_us);
-  }
-  WaitForNext();
-}
-
-// A timer for the next tick; none while a tick would change nothing until
-// the next input, so that the page sleeps.
-void Desktop::Impl::WaitForNext() {
+// Waits as the loop says: a timer for the tick due, none while the title
+// sleeps until input, or the end.
+void Desktop::Impl::Continue(const FrameWait& wait) {
   if (timer != 0) emscripten_clear_timeout(timer);
   timer = 0;
-  if (closing) {
-    End();
-    return;
+  switch (wait.until) {
+    case FrameWait::Until::kDueTime:
+      timer = emscripten_set_timeout(&OnTimer, static_cast<double>(WaitMsBeforeTick(wait.due_us - NowUs())), this);
+      break;
+    case FrameWait::Until::kInput:
+      break;
+    case FrameWait::Until::kClosed:
+      End();
+      break;
   }
-  if (events->waits_for_input && events->waits_for_input()) {
-    sleeping = true;
-    return;
-  }
-  timer = emscripten_set_timeout(&OnTimer, static_cast<double>(WaitMsBeforeTick(due - NowUs())), this);
 }
 
+// The game has closed its window: nothing more is listened to or drawn, and
+// the page says so.
 void Desktop::Impl::End() {
   if (!running) return;
   running = false;
-  StopListening();
+  Listen(false);
   TellPageTheGameEnded();
 }
 
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
 Desktop::~Desktop() = default;
 
 std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
@@ -291,18 +268,14 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = "the page has no canvas with the id \"game\" to show the game on";
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(setup.tick_period_us);
   impl->setup = setup;
   impl->client_width = setup.width;
   impl->client_height = setup.height;
-  impl->trace = TickTraceAsked();
   impl->scale = impl->ScaleNow();
   impl->Resize();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
-
-int Desktop::TwipsPerPixelX() const { return kTwipsPerPixel; }
-int Desktop::TwipsPerPixelY() const { return kTwipsPerPixel; }
 
 void Desktop::SetClientSize(int w, int h) {
   impl_->client_width = w;
@@ -314,29 +287,20 @@ void Desktop::SetClientSize(int w, int h) {
 // The page keeps the canvas in the middle of its window.
 void Desktop::CentreOnScreen() {}
 
-void Desktop::Refresh(Surface& shown) {
-  if (impl_->shown == &shown) impl_->PresentChanged();
-}
-
-void Desktop::Close() { impl_->closing = true; }
-
-// The browser runs the loop: this sets it going and hands back to the
-// browser without returning, so that the caller's objects live as long as
-// the page.
+// The browser runs the loop: this sets it going and hands control back to
+// the browser without returning, so that the caller's objects live as long
+// as the page.
 void Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
-  if (d.closing) {
+  if (d.loop.Closing()) {
     TellPageTheGameEnded();
     return;
   }
   d.shown = &shown;
-  d.events = &events;
   d.running = true;
-  d.Listen();
+  d.loop.Start(shown, events);
+  d.Listen(true);
   d.PresentAll();
-  // The first tick comes at once, so that the title is on screen without a
-  // frame's wait; the grid runs from it.
-  d.due = NowUs();
-  d.Wake();
+  d.Continue(d.loop.Step());
   emscripten_exit_with_live_runtime();
 }
