@@ -4,6 +4,7 @@
 enum class System {
   kLinux,    // the SDL2 desktop with fontconfig and FreeType
   kWindows,  // the Win32 desktop with GDI
+  kBrowser,  // the page's canvas, with the face the page brings
 };
 
 // Defined by each system's part of the platform.

@@ -15,6 +15,8 @@ const char* FaceInstallHint(System system) {
     case System::kWindows:
       return "add Windows' Japanese Supplemental Fonts, which bring ＭＳ ゴシック (Settings > Apps > Optional "
              "features > Add a feature).";
+    case System::kBrowser:
+      return "load the page again: the face it brings with it did not load.";
   }
   return "";
 }

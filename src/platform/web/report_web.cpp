@@ -10,6 +10,8 @@ EM_JS(void, ShowOnPage, (const char* line), {
 });
 // clang-format on
 
-void ReportError(const std::string& line) { ShowOnPage(line.c_str()); }
+// The page shows the line in place of the game, where a caption or the
+// program's name would say nothing.
+void ReportError(const Speaker&, const std::string& line) { ShowOnPage(line.c_str()); }
 
 void UseParentConsole() {}

@@ -10,8 +10,6 @@
 #include "platform/font_face.h"
 #include "platform/web/bundled_face.h"
 
-const char kFaceInstallHint[] = "load the page again; the face it brings with it did not load.";
-
 // Draws `ch` in white at `em` pixels on a scratch canvas, the pen at
 // (pad, pad + em), and keeps its coverage (the alpha of its pixels) for
 // TakeCoverage. Writes the inked box as left and top from the pen (top
@@ -113,12 +111,12 @@ class CanvasFace : public FontFace {
 // The page loads the face it bundles before the game starts; a family the
 // page has not loaded is never used, since a page cannot ask the browser
 // which characters a face of the player's system holds.
-OpenedFace OpenFirstFace(const std::vector<std::string>& families, const std::u32string&, std::string_view none_found,
-                         std::string& error) {
-  const bool listed = std::find(families.begin(), families.end(), kBundledFace.family) != families.end();
+OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string&, std::string& error) {
+  const bool listed =
+      std::find(wanted.families.begin(), wanted.families.end(), kBundledFace.family) != wanted.families.end();
   if (listed && PageHasFace(kBundledFace.family)) {
     return OpenedFace{std::make_unique<CanvasFace>(), kBundledFace.family, kBundledFace.file};
   }
-  error = none_found;
+  error = wanted.none_found;
   return {};
 }
