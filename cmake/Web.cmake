@@ -51,10 +51,12 @@ add_executable(rokumasu src/app/main.cpp src/app/command_line.cpp)
 target_link_libraries(rokumasu PRIVATE rokumasu_desktop)
 target_compile_definitions(rokumasu PRIVATE ROKUMASU_VERSION="${PROJECT_VERSION}")
 # A module the page starts once the face has loaded; no eval, no file system,
-# the query's seed in its environment and its scale on its command line.
+# the query's seed in its environment and its scale on its command line; the
+# smaller of emscripten's allocators, since the game allocates little and
+# once.
 target_link_options(rokumasu PRIVATE -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=StartRokumasu
-                    -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ENV,addRunDependency,removeRunDependency
-                    -sEXIT_RUNTIME=0)
+                    -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
+                    -sEXPORTED_RUNTIME_METHODS=ENV,addRunDependency,removeRunDependency -sEXIT_RUNTIME=0)
 set_target_properties(rokumasu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ROKUMASU_SITE} SUFFIX .js)
 
 set(page_files index.html page.js page.css)

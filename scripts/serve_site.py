@@ -2,13 +2,15 @@
 """Serves the browser game's site (build-web/site/) on 127.0.0.1, as any static server would, with the types the
 browser needs for the program and the face. Used by ./play --web, the browser tests and scripts/measure-web.
 
-Usage: serve_site.py SITE_DIR [PORT]   (port 0 or none: a free one; the address is printed)
+Usage: serve_site.py SITE_DIR [PORT]   (no port: 8640, or a free one while that is taken; the address is printed)
 """
+import errno
 import http.server
 import os
 import sys
 import threading
 
+DEFAULT_PORT = 8640
 TYPES = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
@@ -79,7 +81,15 @@ class SiteServer:
 def main(argv):
     if len(argv) not in (2, 3) or not os.path.isfile(os.path.join(argv[1], "index.html")):
         sys.exit(__doc__)
-    server = SiteServer(argv[1], int(argv[2]) if len(argv) == 3 else 0)
+    if len(argv) == 3:
+        server = SiteServer(argv[1], int(argv[2]))
+    else:
+        try:
+            server = SiteServer(argv[1], DEFAULT_PORT)
+        except OSError as e:
+            if e.errno != errno.EADDRINUSE:
+                raise
+            server = SiteServer(argv[1], 0)
     print(f"ロクマス is served at {server.url} (Ctrl+C stops it)", flush=True)
     try:
         server.httpd.serve_forever()

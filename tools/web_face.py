@@ -23,6 +23,7 @@ def cut_down(source, characters_file, out):
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.hinting = True
+    options.drop_tables += ["FFTM"]  # FontForge's time stamps, which the browser has no use for
     cutter = subset.Subsetter(options)
     cutter.populate(unicodes=wanted)
     cutter.subset(face)

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -121,15 +121,17 @@ std::string HelpText() {
 int AnswerWithoutPlaying(const CommandLine& line) {
   switch (line.action) {
     case Action::kHelp:
-      std::cout << HelpText();
+      std::fputs(HelpText().c_str(), stdout);
       return 0;
     case Action::kVersion:
-      std::cout << "rokumasu " ROKUMASU_VERSION "\n";
+      std::fputs("rokumasu " ROKUMASU_VERSION "\n", stdout);
       return 0;
     case Action::kRefuse:
     case Action::kPlay:
       break;
   }
-  std::cerr << "rokumasu: " << line.error << " (see 'rokumasu --help')\n";
+  // C's streams rather than C++'s, which would bring their locales into the
+  // browser's program for these three lines.
+  std::fprintf(stderr, "rokumasu: %s (see 'rokumasu --help')\n", line.error.c_str());
   return 2;
 }
