@@ -156,8 +156,7 @@ void Desktop::Impl::Present(std::span<const Rect> blocks) {
   if (!blocks.empty()) TracePresent();
 }
 
-// The whole kept picture: when the loop starts, and when the canvas has
-// been sized afresh.
+// The whole kept picture, when the canvas has been sized afresh.
 void Desktop::Impl::PresentAll() {
   if (shown == nullptr) return;
   shown->TakeDamage();
@@ -300,7 +299,8 @@ void Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.running = true;
   d.loop.Start(shown, events);
   d.Listen(true);
-  d.PresentAll();
+  // The first tick comes at once and presents the whole picture, what
+  // start-up drew with the title over it.
   d.Continue(d.loop.Step());
   emscripten_exit_with_live_runtime();
 }

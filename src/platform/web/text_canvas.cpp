@@ -10,51 +10,66 @@
 #include "platform/font_face.h"
 #include "platform/web/bundled_face.h"
 
-// Draws `ch` in white at `em` pixels on a scratch canvas, the pen at
-// (pad, pad + em), and keeps its coverage (the alpha of its pixels) for
-// TakeCoverage. Writes the inked box as left and top from the pen (top
-// upwards), width and height, and the advance in whole pixels.
-// The face is a subset holding the game's characters, checked when the site
-// is built, so every character the game draws is its own.
+// Draws `ch` in white at `em` pixels on a scratch canvas and keeps its
+// coverage (the alpha of its pixels) for TakeCoverage. Writes the inked box
+// as left and top from the pen (top upwards), width and height, and the
+// advance in whole pixels. The face is a subset holding the game's
+// characters, checked when the site is built, so every character the game
+// draws is its own.
 // clang-format off
 EM_JS(void, RenderGlyphOnCanvas, (const char* family, int ch, double em, int* box), {
   const text = String.fromCodePoint(ch);
-  const font = em + "px \"" + UTF8ToString(family) + "\"";
-  const pad = Math.ceil(em);
-  const side = 3 * pad + 2;
+  const name = "\"" + UTF8ToString(family) + "\"";
+  const pad = Math.ceil(em) + 2;
+  const side = 3 * pad;
   const canvas = Module.glyphCanvas || (Module.glyphCanvas = new OffscreenCanvas(side, side));
   if (canvas.width < side) { canvas.width = side; canvas.height = side; }
   const c = canvas.getContext("2d", {willReadFrequently: true});
-  c.clearRect(0, 0, canvas.width, canvas.height);
-  c.font = font;
+  // The advance as the face's own figure scaled to the size, rounded as the
+  // other systems round it: measured once per character at a size large
+  // enough that the browser's rounding of a measurement does not show.
+  const advances = Module.glyphAdvances || (Module.glyphAdvances = new Map());
+  if (!advances.has(ch)) {
+    c.font = "1000px " + name;
+    advances.set(ch, c.measureText(text).width / 1000);
+  }
+  c.font = em + "px " + name;
   c.fillStyle = "#fff";
   c.textBaseline = "alphabetic";
   c.textAlign = "left";
+  // The pen at (pad, 2 pad); only the part the browser says the glyph may
+  // ink, a pixel more on each side, is cleared, drawn and read back.
+  const m = c.measureText(text);
+  const left = Math.max(0, Math.floor(pad - m.actualBoundingBoxLeft) - 1);
+  const top = Math.max(0, Math.floor(2 * pad - m.actualBoundingBoxAscent) - 1);
+  const right = Math.min(side, Math.ceil(pad + m.actualBoundingBoxRight) + 1);
+  const bottom = Math.min(side, Math.ceil(2 * pad + m.actualBoundingBoxDescent) + 1);
+  const w = Math.max(1, right - left), h = Math.max(1, bottom - top);
+  c.clearRect(left, top, w, h);
   c.fillText(text, pad, 2 * pad);
-  const image = c.getImageData(0, 0, side, side).data;
-  let x0 = side, y0 = side, x1 = 0, y1 = 0;
-  for (let y = 0; y < side; ++y) {
-    for (let x = 0; x < side; ++x) {
-      if (image[(y * side + x) * 4 + 3] === 0) continue;
-      x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x + 1); y1 = Math.max(y1, y + 1);
+  const image = c.getImageData(left, top, w, h).data;
+  let x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      if (image[(y * w + x) * 4 + 3] === 0) continue;
+      if (x < x0) x0 = x;
+      if (x >= x1) x1 = x + 1;
+      if (y < y0) y0 = y;
+      y1 = y + 1;
     }
   }
-  if (x1 <= x0) { x0 = pad; y0 = 2 * pad; x1 = x0; y1 = y0; }
+  if (x1 <= x0) { x0 = 0; y0 = 0; x1 = 0; y1 = 0; }
   const width = x1 - x0, height = y1 - y0;
   const coverage = new Uint8Array(width * height);
   for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) coverage[y * width + x] = image[((y0 + y) * side + x0 + x) * 4 + 3];
+    for (let x = 0; x < width; ++x) coverage[y * width + x] = image[((y0 + y) * w + x0 + x) * 4 + 3];
   }
   Module.glyphCoverage = coverage;
-  HEAP32[(box >> 2) + 0] = x0 - pad;
-  HEAP32[(box >> 2) + 1] = 2 * pad - y0;
+  HEAP32[(box >> 2) + 0] = width ? left + x0 - pad : 0;
+  HEAP32[(box >> 2) + 1] = height ? 2 * pad - (top + y0) : 0;
   HEAP32[(box >> 2) + 2] = width;
   HEAP32[(box >> 2) + 3] = height;
-  // The advance as the face's own figure scaled to the size, rounded as the
-  // other systems round it: measured at a size large enough that the
-  // browser's rounding of a measurement does not show.
-  c.font = "1000px \"" + UTF8ToString(family) + "\"";
-  HEAP32[(box >> 2) + 4] = Math.round(c.measureText(text).width / 1000 * em);
+  HEAP32[(box >> 2) + 4] = Math.round(advances.get(ch) * em);
 });
 
 // Copies the coverage RenderGlyphOnCanvas kept to `out`.
