@@ -1,6 +1,7 @@
-// The desktop (SDL2 on Linux, Win32 on Windows, one folder each beside this
-// file): the game window, the mouse, and presenting what changed on the
-// shown surface, run by the shared frame loop (platform/frame_loop.h).
+// The desktop (SDL2 on Linux, Win32 on Windows, the page in a browser, one
+// folder each beside this file): the game window, the mouse, and presenting
+// what changed on the shown surface, run by the shared frame loop
+// (platform/frame_loop.h).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,8 @@ class Desktop : public WindowHost {
   // Shows the window and runs the frame loop until the window is closed, by
   // the game or by the player, or the process is asked to stop. What the
   // handlers change on `shown` reaches the screen once each has returned.
+  // In the browser it sets the loop going and hands control back to the
+  // browser without returning, the caller's objects living on with the page.
   void Run(Surface& shown, const WindowEvents& events);
 
  private:

@@ -67,8 +67,8 @@ constexpr const char* kCanvas = "#game";
 
 // The game's button from the DOM's number of the button pressed.
 MouseButton PressedButton(unsigned short dom_button) {
-  constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight,
-                                      MouseButton::kBack, MouseButton::kForward};
+  constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight, MouseButton::kBack,
+                                      MouseButton::kForward};
   return dom_button < std::size(kButtons) ? kButtons[dom_button] : MouseButton::kOther;
 }
 
@@ -141,7 +141,8 @@ int Desktop::Impl::ScaleNow() const {
   if (setup.scale > 0) return setup.scale;
   int room[2] = {};
   CanvasRoom(room);
-  return WholeScale(emscripten_get_device_pixel_ratio(), client_width, client_height, ScreenRoom{room[0], room[1], 0, 0});
+  return WholeScale(emscripten_get_device_pixel_ratio(), client_width, client_height,
+                    ScreenRoom{room[0], room[1], 0, 0});
 }
 
 void Desktop::Impl::Resize() { SizeCanvas(client_width * scale, client_height * scale); }
