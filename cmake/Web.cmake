@@ -1,7 +1,7 @@
-# The game in the browser: compiled to WebAssembly by emscripten, text through
-# the canvas, the window as the page's canvas. The site (build-web/site/) is
-# the page, the program, the face it draws its texts in with the face's
-# licence, and the icon; a zip of it sits beside it for hosting.
+# The game in the browser, before its program: compiled to WebAssembly by
+# emscripten, text through the canvas, the window as the page's canvas, the
+# face cut down and its em box read, the build tools run under node. The
+# site around the program is cmake/WebSite.cmake.
 set(ROKUMASU_SITE ${CMAKE_BINARY_DIR}/site)
 # The face the page brings with it, cut down to the characters the game draws.
 set(ROKUMASU_WEB_FACE_SOURCE /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
@@ -46,38 +46,3 @@ add_custom_command(OUTPUT ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
                    COMMENT "Cutting the face down to the game's characters")
 add_custom_command(OUTPUT ${ROKUMASU_SITE}/rokumasu.ico COMMAND rokumasu_make_ico ${ROKUMASU_SITE}/rokumasu.ico 16 32 64
                    DEPENDS rokumasu_make_ico COMMENT "Drawing the page's icon")
-
-add_executable(rokumasu src/app/main.cpp src/app/command_line.cpp)
-target_link_libraries(rokumasu PRIVATE rokumasu_desktop)
-target_compile_definitions(rokumasu PRIVATE ROKUMASU_VERSION="${PROJECT_VERSION}")
-# A module the page starts once the face has loaded; no eval, no file system,
-# the query's seed in its environment and its scale on its command line; the
-# smaller of emscripten's allocators, since the game allocates little and
-# once.
-target_link_options(rokumasu PRIVATE -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=StartRokumasu
-                    -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
-                    -sEXPORTED_RUNTIME_METHODS=ENV,addRunDependency,removeRunDependency -sEXIT_RUNTIME=0)
-set_target_properties(rokumasu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ROKUMASU_SITE} SUFFIX .js)
-
-set(page_files index.html page.js page.css)
-set(site_files)
-foreach(file ${page_files})
-  add_custom_command(OUTPUT ${ROKUMASU_SITE}/${file}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/platform/web/site/${file} ${ROKUMASU_SITE}/
-                     DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/site/${file})
-  list(APPEND site_files ${ROKUMASU_SITE}/${file})
-endforeach()
-add_custom_command(OUTPUT ${ROKUMASU_SITE}/vlgothic-LICENSE.txt
-                   COMMAND ${CMAKE_COMMAND} -E copy ${ROKUMASU_WEB_FACE_LICENCE} ${ROKUMASU_SITE}/vlgothic-LICENSE.txt
-                   DEPENDS ${ROKUMASU_WEB_FACE_LICENCE})
-list(APPEND site_files ${ROKUMASU_SITE}/vlgothic-LICENSE.txt ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
-     ${ROKUMASU_SITE}/rokumasu.ico)
-
-# The zip for hosting: the site's files at its top.
-set(ROKUMASU_SITE_ZIP ${CMAKE_BINARY_DIR}/rokumasu-web-${PROJECT_VERSION}.zip)
-add_custom_command(OUTPUT ${ROKUMASU_SITE_ZIP}
-                   COMMAND ${CMAKE_COMMAND} -E tar cf ${ROKUMASU_SITE_ZIP} --format=zip -- index.html page.js page.css
-                           rokumasu.js rokumasu.wasm rokumasu.ico ${ROKUMASU_WEB_FACE_FILE} vlgothic-LICENSE.txt
-                   WORKING_DIRECTORY ${ROKUMASU_SITE}
-                   DEPENDS rokumasu ${site_files} COMMENT "Packing the site into a zip")
-add_custom_target(site ALL DEPENDS ${site_files} ${ROKUMASU_SITE_ZIP})
