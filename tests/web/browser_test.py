@@ -260,6 +260,25 @@ class RequestTest(PageTest):
         self.assertEqual(outside, [])
 
 
+class PointerTest(PageTest):
+    def highlighted(self, item):
+        x, y = menu_point(item)
+        blue = np.array([0, 0, 255], dtype=np.uint8)
+        return bool(np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)))
+
+    def test_a_button_held_from_the_canvas_keeps_moves_coming_off_it(self):
+        self.start("seed=6")
+        self.wait_until(self.title_shown, "the title")
+        x, y = menu_point(1)
+        # Pressed off the menu, which does nothing, and held onto an item.
+        self.browser.actions([("move",) + self.to_viewport(20, 20), ("down", 0), ("move",) + self.to_viewport(x, y)])
+        self.wait_until(lambda: self.highlighted(1), "the item under the held pointer to be highlighted")
+        # Off the canvas, still held: the title hears of it and highlights nothing.
+        self.browser.actions([("move",) + self.to_viewport(-60, y)])
+        self.wait_until(lambda: not self.highlighted(1), "the highlight to go as the held pointer left the canvas")
+        self.browser.actions([("up", 0)])
+
+
 class SleepTest(PageTest):
     def fired_within(self, seconds):
         before = len(self.record()["fired"])
