@@ -13,10 +13,13 @@
 #include "platform/surface.h"
 #include "platform/window_host.h"
 
+// The side of the window's icon, in pixels.
+inline constexpr int kWindowIconSide = 32;
+
 // What the game tells the desktop about its window.
 struct WindowSetup {
   std::string caption;
-  std::vector<std::uint32_t> icon;  // 32 × 32, 0xAARRGGBB
+  std::vector<std::uint32_t> icon;  // kWindowIconSide × kWindowIconSide, 0xAARRGGBB
   int width = 0;                    // the client area until the game sets its own
   int height = 0;
   std::int64_t tick_period_us = 0;

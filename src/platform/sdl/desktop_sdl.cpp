@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kIconSide = 32;
-
 // SDL's buttons as the game's.
 struct SdlButton {
   Uint8 sdl;
@@ -86,10 +84,11 @@ std::string NoDisplayError() {
 }
 
 void SetIcon(SDL_Window* window, const std::vector<std::uint32_t>& icon) {
-  if (icon.size() != static_cast<std::size_t>(kIconSide * kIconSide)) return;
+  if (icon.size() != static_cast<std::size_t>(kWindowIconSide * kWindowIconSide)) return;
   // SDL only reads the pixels; it copies them into the window's icon.
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.data()), kIconSide,
-                                                           kIconSide, 32, kIconSide * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* pixels =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.data()), kWindowIconSide, kWindowIconSide, 32,
+                                         kWindowIconSide * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!pixels) return;
   SDL_SetWindowIcon(window, pixels);
   SDL_FreeSurface(pixels);

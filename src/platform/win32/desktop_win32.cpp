@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kIconSide = 32;
 constexpr int kLogicalDpi = 96;
 // A window of fixed size: a caption with the system menu and minimising, no
 // sizing border, no maximising.
@@ -163,11 +162,11 @@ Rect WorkAreaOf(HWND window) {
 
 // The 32 × 32 icon with its alpha; its mask is unused but required.
 HICON MakeWindowIcon(const std::vector<std::uint32_t>& icon) {
-  if (icon.size() != static_cast<std::size_t>(kIconSide * kIconSide)) return nullptr;
+  if (icon.size() != static_cast<std::size_t>(kWindowIconSide * kWindowIconSide)) return nullptr;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kIconSide;
-  info.bmiHeader.biHeight = -kIconSide;  // top row first
+  info.bmiHeader.biWidth = kWindowIconSide;
+  info.bmiHeader.biHeight = -kWindowIconSide;  // top row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -175,7 +174,7 @@ HICON MakeWindowIcon(const std::vector<std::uint32_t>& icon) {
   const HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (colour == nullptr) return nullptr;
   std::memcpy(bits, icon.data(), icon.size() * sizeof(std::uint32_t));  // 0xAARRGGBB is the DIB's own order
-  const HBITMAP mask = CreateBitmap(kIconSide, kIconSide, 1, 1, nullptr);
+  const HBITMAP mask = CreateBitmap(kWindowIconSide, kWindowIconSide, 1, 1, nullptr);
   ICONINFO parts{TRUE, 0, 0, mask, colour};
   const HICON made = mask != nullptr ? CreateIconIndirect(&parts) : nullptr;
   if (mask != nullptr) DeleteObject(mask);
