@@ -300,6 +300,44 @@ class SleepTest(PageTest):
         self.assertGreaterEqual(self.fired_within(1.2), 15, "a game ticks every 60 ms")
 
 
+class FreezeTest(PageTest):
+    def shown_time(self, reference):
+        """The time the canvas shows, read against the Linux game's pictures of each time."""
+        area = pictures.crop(self.picture(), pictures.TIME_AREA)
+        x0, y0, x1, y1 = pictures.TIME_AREA
+        for value, file in reference.steps()[0]["times"]:
+            if pictures.misplaced(area, reference.picture(file, x1 - x0, y1 - y0)) == 0:
+                return value
+        self.fail("the time shown is none the Linux game shows")
+
+    def test_a_page_the_browser_froze_drops_the_ticks_it_missed_and_ticks_on_its_grid(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium lets a test freeze a page (its DevTools protocol)")
+        reference = Reference(8, "endless")
+        self.start("seed=8")
+        self.wait_until(self.title_shown, "the title")
+        self.choose(0)
+        self.follow(reference, reference.steps()[0])
+        before = self.shown_time(reference)
+        # As a hidden tab is frozen: no timer runs for four seconds, 66 ticks.
+        self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(4)
+        self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
+        time.sleep(1)
+        after = self.shown_time(reference)
+        # The ticks missed are dropped, not made up: the time runs down by
+        # the second or so of ticking around the freeze (ten ticks a tenth),
+        # not by the freeze's seven tenths more.
+        self.assertLessEqual(before - after, 3, f"the time went from {before} to {after} over the freeze")
+        fired = [at for kind, at in self.record()["fired"] if kind == "setTimeout"]
+        gaps = [b - a for a, b in zip(fired, fired[1:])]
+        resumed = max(range(len(gaps)), key=lambda i: gaps[i])
+        self.assertGreater(gaps[resumed], 3500, "the page was not frozen")
+        on_grid = gaps[resumed + 2:resumed + 12]
+        self.assertEqual(len(on_grid), 10, "the game did not tick on after the freeze")
+        self.assertTrue(all(40 < gap < 100 for gap in on_grid), f"ticks after the freeze came {on_grid} ms apart")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
