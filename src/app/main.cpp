@@ -2,16 +2,19 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "window/frm_game.h"
 
@@ -37,6 +40,35 @@ std::optional<std::uint32_t> SeedFromEnvironment(bool& bad) {
   return seed;
 }
 
+// The game's face, or the line that says why there is none.
+struct OpenedFont {
+  std::unique_ptr<Font> font;
+  std::string error;
+};
+
+OpenedFont OpenFont() {
+  OpenedFont opened;
+  opened.font = OpenGameFont(opened.error);
+  return opened;
+}
+
+// Finding the game's face reads the system's whole font configuration, which
+// takes about as long as opening the window; the two are done at once, the
+// face on a thread of its own that has ended before the window is shown.
+// Where no thread can be started the face is found first, here.
+std::future<OpenedFont> StartOpeningFont() {
+  if (CanStartThreads(kThisSystem)) {
+    try {
+      return std::async(std::launch::async, OpenFont);
+    } catch (const std::system_error&) {
+      // none to be had now: the face is found here below
+    }
+  }
+  std::promise<OpenedFont> opened;
+  opened.set_value(OpenFont());
+  return opened.get_future();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,9 +78,7 @@ int main(int argc, char* argv[]) {
   bool bad_seed = false;
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
-  std::string error;
-  const std::unique_ptr<Font> font = OpenGameFont(error);
-  if (!font) return Fail(error);
+  std::future<OpenedFont> font_opening = StartOpeningFont();
   const WindowSetup setup{.caption = kWindowCaption,
                           .icon = MakeIcon(),
                           .width = kGameWidth,
@@ -56,11 +86,16 @@ int main(int argc, char* argv[]) {
                           .tick_period_us = kTickPeriodUs,
                           .margin = kBackground,
                           .scale = command_line.options.scale};
+  std::string error;
   const std::unique_ptr<Desktop> desktop = Desktop::Open(setup, error);
+  // Without a face there is nothing to play, whatever the display: that is
+  // said first.
+  const OpenedFont opened = font_opening.get();
+  if (!opened.font) return Fail(opened.error);
   if (!desktop) return Fail(error);
 
   EngineRandom random;
-  FrmGame frm(*desktop, random, *font);
+  FrmGame frm(*desktop, random, *opened.font);
   frm.Load();
   if (seed) random.Seed(*seed);  // Load seeded it from the clock
   const WindowEvents events{
