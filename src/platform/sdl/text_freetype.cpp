@@ -1,10 +1,14 @@
 // A face on Linux: chosen through fontconfig, its glyphs rendered by FreeType.
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <malloc.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -20,6 +24,9 @@ constexpr FT_UInt kDpi = 96;
 // Light hinting keeps thin strokes such as "_" and "-" inked at every size;
 // outlines only, so that no size switches to an embedded bitmap.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+// The size the face's glyphs are first loaded at (16 points, in 1/64 points);
+// any size serves.
+constexpr FT_F26Dot6 kWarmUpSize64 = 16 * 64;
 
 int CeilPixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 int RoundPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
@@ -123,6 +130,65 @@ void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
   }
 }
 
+// The face's file, read piece by piece as FreeType asks for each piece.
+// FreeType's own way maps the whole file, and every page of it that opening
+// and rendering touch stays resident to the end: the auto-hinter alone reads
+// a hundred sample glyphs from all over a 6 MB Japanese face. Read this way,
+// only the tables FreeType keeps stay in memory.
+class FaceFileStream {
+ public:
+  FaceFileStream() = default;
+  FaceFileStream(const FaceFileStream&) = delete;
+  FaceFileStream& operator=(const FaceFileStream&) = delete;
+  ~FaceFileStream() { CloseFile(); }
+
+  // The stream for FT_Open_Face, or null when `path` cannot be read. The
+  // face closes the file when it is done with it (or fails to open).
+  FT_Stream Open(const std::string& path) {
+    CloseFile();
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return nullptr;
+    const off_t size = lseek(fd_, 0, SEEK_END);
+    if (size <= 0) {
+      CloseFile();
+      return nullptr;
+    }
+    stream_ = FT_StreamRec{};
+    stream_.size = static_cast<unsigned long>(size);
+    stream_.descriptor.pointer = this;
+    stream_.read = &Read;
+    stream_.close = &Close;
+    return &stream_;
+  }
+
+ private:
+  // FreeType's reads: `count` bytes at `offset` into `buffer`, answered with
+  // the number read; a count of 0 only moves to `offset`, answered with 0
+  // when that lies within the file.
+  static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    const auto* self = static_cast<const FaceFileStream*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+      const ssize_t got = pread(self->fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<unsigned long>(got);
+    }
+    return done;
+  }
+
+  static void Close(FT_Stream stream) { static_cast<FaceFileStream*>(stream->descriptor.pointer)->CloseFile(); }
+
+  void CloseFile() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  FT_StreamRec stream_{};
+  int fd_ = -1;
+};
+
 using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 
 // A fontconfig configuration of the game's own, read afresh for one choice
@@ -151,7 +217,11 @@ class FreeTypeFace : public FontFace {
   // Opens the face in `file` if it is scalable and maps every required
   // character to a glyph of its own.
   bool OpenFace(const FontFile& file, const std::u32string& required) {
-    if (FT_New_Face(library_, file.path.c_str(), file.index, &face_) != 0) {
+    face_size_ = 0;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = file_.Open(file.path);
+    if (args.stream == nullptr || FT_Open_Face(library_, &args, file.index, &face_) != 0) {
       face_ = nullptr;
       return false;
     }
@@ -163,8 +233,8 @@ class FreeTypeFace : public FontFace {
       face_ = nullptr;
     } else {
       em_box_ = EmBoxOf(face_);
+      LoadEachOnce(required);
     }
-    face_size_ = 0;
     return usable;
   }
 
@@ -195,6 +265,16 @@ class FreeTypeFace : public FontFace {
   }
 
  private:
+  // Loads every required character's outline once, at one size: the
+  // auto-hinter works out each script's zones from sample glyphs the first
+  // time it hints a glyph of that script, and the face's file is read for
+  // those samples. Done here, on whichever thread opens the face, that work
+  // is not left to the first frame.
+  void LoadEachOnce(const std::u32string& required) {
+    if (!SetSize(kWarmUpSize64)) return;
+    for (const char32_t ch : required) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), kLoadFlags);
+  }
+
   bool SetSize(FT_F26Dot6 char_size) {
     if (face_size_ == char_size) return true;
     if (FT_Set_Char_Size(face_, 0, char_size, kDpi, kDpi) != 0) return false;
@@ -203,14 +283,13 @@ class FreeTypeFace : public FontFace {
   }
 
   FT_Library library_ = nullptr;
+  FaceFileStream file_;  // outlives face_, which reads through it
   FT_Face face_ = nullptr;
   EmBox em_box_;
   FT_F26Dot6 face_size_ = 0;
 };
 
-}  // namespace
-
-OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
+OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
   const ConfigPtr fontconfig = LoadFontconfig();
   if (!fontconfig) {
     error = wanted.none_found;
@@ -227,4 +306,15 @@ OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& require
   }
   error = wanted.none_found;
   return {};
+}
+
+}  // namespace
+
+OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
+  OpenedFace opened = OpenFirstFaceOfConfiguration(wanted, required, error);
+  // Reading fontconfig's configuration took several times the memory the
+  // face keeps, and what it freed lies in holes between what stays; those
+  // pages go back to the system instead of staying with the game.
+  malloc_trim(0);
+  return opened;
 }
