@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "game_session.h"
+#include "screen_reading.h"
+#include "support/pixels.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -79,6 +85,60 @@ TEST_F(GameWindowTest, AGameWindowShownAgainIsRepaintedWhole) {
     const ::testing::AssertionResult board = BoardShows(shot, opened);
     return board ? ShowsModeName(shot, "HITASURA") : board;
   }));
+}
+
+// The picture as a window `margin_x` by `margin_y` pixels larger on each
+// side shows it, read from the screen; nothing while it is not that size.
+std::optional<Surface> PictureInMargin(GameSession& game, int margin_x, int margin_y, bool& margin_whole) {
+  const std::optional<Surface> shot = game.X().CaptureScreenUnder(game.Window());
+  if (!shot || shot->Width() != kGameWidth + 2 * margin_x || shot->Height() != kGameHeight + 2 * margin_y) {
+    return std::nullopt;
+  }
+  const int w = shot->Width(), h = shot->Height();
+  margin_whole = AllColor(*shot, Block(0, 0, w, margin_y), Shade::Background) &&
+                 AllColor(*shot, Block(0, h - margin_y, w, margin_y), Shade::Background) &&
+                 AllColor(*shot, Block(0, 0, margin_x, h), Shade::Background) &&
+                 AllColor(*shot, Block(w - margin_x, 0, margin_x, h), Shade::Background);
+  Surface picture(kGameWidth, kGameHeight);
+  for (int y = 0; y < kGameHeight; ++y) {
+    std::copy_n(shot->Row(y + margin_y) + margin_x, kGameWidth, picture.MutableRow(y));
+  }
+  return picture;
+}
+
+// A window manager may make the window larger than the picture, as tiling
+// ones do: the picture is shown in its middle with the background's colour
+// around it, and what changes afterwards reaches it there.
+TEST_F(GameWindowTest, AWindowLargerThanThePictureShowsItInTheMiddleOfTheMargin) {
+  constexpr int kMarginX = 37, kMarginY = 21;
+  ASSERT_TRUE(game.RunXdotool({"mousemove", "0", "0"}));  // off the window, so that no item is highlighted
+  ASSERT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsHighlight(shot, kNoItem); }));
+  const Surface title = game.Picture();
+  const std::string id = std::to_string(game.Window());
+  ASSERT_TRUE(game.RunXdotool({"windowsize", "--sync", id, std::to_string(kGameWidth + 2 * kMarginX),
+                               std::to_string(kGameHeight + 2 * kMarginY)}));
+
+  const auto shows = [&](const PictureCheck& check) {
+    const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
+    ::testing::AssertionResult last = ::testing::AssertionFailure() << "the window never took its new size";
+    while (std::chrono::steady_clock::now() < deadline) {
+      bool margin_whole = false;
+      if (const std::optional<Surface> picture = PictureInMargin(game, kMarginX, kMarginY, margin_whole)) {
+        last = margin_whole ? check(*picture) : ::testing::AssertionFailure() << "the margin is not all background";
+        if (last) return last;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    return last;
+  };
+  EXPECT_TRUE(shows([&](const Surface& picture) -> ::testing::AssertionResult {
+    if (SameArea(picture, title, Block(0, 0, kGameWidth, kGameHeight))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the middle of the window is not the title as it was";
+  }));
+  const Point item = OnMenuItem(1);
+  ASSERT_TRUE(game.RunXdotool(
+      {"mousemove", "--window", id, std::to_string(item.x + kMarginX), std::to_string(item.y + kMarginY)}));
+  EXPECT_TRUE(shows([](const Surface& picture) { return ShowsHighlight(picture, 1); }));
 }
 
 }  // namespace

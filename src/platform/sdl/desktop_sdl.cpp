@@ -322,10 +322,10 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   }
   SetXCaption(impl->window, setup.caption);
   SetIcon(impl->window, setup.icon);
-  impl->pixels = ChoosePixelPath(impl->window, setup.margin, error);
-  if (!impl->pixels) return nullptr;
   impl->setup = setup;
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
+  impl->pixels = ChoosePixelPath(impl->window, setup.margin, impl->scale, error);
+  if (!impl->pixels) return nullptr;
   impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));

@@ -3,7 +3,11 @@
 
 #include "platform/sdl/x_window.h"
 
-std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, std::string& error) {
+std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, int scale, std::string& error) {
+  // Asked first: SDL's window surface, once asked for, holds a copy of the window's pixels to the end.
+  if (scale == 1) {
+    if (std::unique_ptr<PixelPath> picture = XPicturePath(window, margin)) return picture;
+  }
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     // Neither the window surface nor an X image can hold the picture in indexed colours.
     if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return WindowSurfacePath(window, margin);
