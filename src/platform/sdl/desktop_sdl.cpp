@@ -289,10 +289,15 @@ int Desktop::Impl::DesktopsScale() {
 }
 
 // A client area of w × h picture pixels, each a square of `scale` window
-// pixels; SDL sizes windows in units of pixel_ratio pixels.
+// pixels; SDL sizes windows in units of pixel_ratio pixels. A window that
+// has that size already is left alone: on X, SDL waits several round trips
+// to the server to see a size it asks for take hold.
 void Desktop::Impl::SetClientSize(int w, int h) {
   const int ratio = PixelRatio(window);
-  SDL_SetWindowSize(window, (w * scale + ratio - 1) / ratio, (h * scale + ratio - 1) / ratio);
+  const int width = (w * scale + ratio - 1) / ratio, height = (h * scale + ratio - 1) / ratio;
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window, &now_w, &now_h);
+  if (now_w != width || now_h != height) SDL_SetWindowSize(window, width, height);
 }
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
