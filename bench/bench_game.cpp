@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-void PlayFrame(CBoard& board) {
+void PlayFrame(CBoard& board, DrawState& drawn) {
   board.Update();
-  board.Paint();
+  board.Paint(drawn);
   benchmark::DoNotOptimize(board.CheckGame());
 }
 
@@ -21,7 +21,7 @@ ChainFrames RecordChain(Scene& game, int c, int r, int max_frames) {
   game.ClickCell(c, r);
   CBoard& board = game.frm.Board();
   for (int frame = 0; frame < max_frames; ++frame) {
-    const CBoard before = board;
+    const FrameBefore before{board, game.frm.Drawn()};
     const BoardState state_before = game.board.State();
     game.frm.Timer();
     const BoardState state_after = game.board.State();
@@ -46,9 +46,9 @@ namespace {
 constexpr std::size_t kCopiesPerRefill = 64;
 }  // namespace
 
-void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded,
+void PlayRecorded(benchmark::State& state, const std::vector<FrameBefore>& recorded,
                   const std::function<void()>& after_frame) {
-  std::vector<CBoard> boards;
+  std::vector<FrameBefore> boards;
   boards.reserve(recorded.size() * kCopiesPerRefill);
   std::size_t next = 0;
   for (auto _ : state) {
@@ -56,12 +56,13 @@ void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded,
       state.PauseTiming();
       boards.clear();
       for (std::size_t copy = 0; copy < kCopiesPerRefill; ++copy) {
-        for (const CBoard& b : recorded) boards.push_back(b);
+        for (const FrameBefore& b : recorded) boards.push_back(b);
       }
       next = 0;
       state.ResumeTiming();
     }
-    PlayFrame(boards[next++]);
+    FrameBefore& frame = boards[next++];
+    PlayFrame(frame.board, frame.drawn);
     if (after_frame) after_frame();
   }
 }

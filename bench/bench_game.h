@@ -12,14 +12,20 @@
 #include "support/scene.h"
 
 // One frame of a game as the window's tick runs it, without the refresh.
-void PlayFrame(CBoard& board);
+void PlayFrame(CBoard& board, DrawState& drawn);
 
-// The frames of one chain, each as the board stood just before it: every
-// frame from the placement until the board waits again, and among them the
-// frames whose judgement merges panels.
+// A frame as things stood just before it: the board, and what the window's
+// picture showed.
+struct FrameBefore {
+  CBoard board;
+  DrawState drawn;
+};
+
+// The frames of one chain: every frame from the placement until the board
+// waits again, and among them the frames whose judgement merges panels.
 struct ChainFrames {
-  std::vector<CBoard> every;
-  std::vector<CBoard> judging;
+  std::vector<FrameBefore> every;
+  std::vector<FrameBefore> judging;
   std::int16_t longest_chain = 0;
 };
 
@@ -33,8 +39,8 @@ ChainFrames RecordChain(Scene& game, int c, int r, int max_frames = 200);
 // 5 that merges with the 5 beside it.
 ChainFrames RecordThreeStepChain(Scene& game);
 
-// Plays the recorded frames in turn, each on a fresh copy of the board as it
-// stood before that frame (the copies made with the clock stopped), then
-// calls `after_frame` when there is one.
-void PlayRecorded(benchmark::State& state, const std::vector<CBoard>& recorded,
+// Plays the recorded frames in turn, each on a fresh copy of the board and of
+// the draw state as they stood before that frame (the copies made with the
+// clock stopped), then calls `after_frame` when there is one.
+void PlayRecorded(benchmark::State& state, const std::vector<FrameBefore>& recorded,
                   const std::function<void()>& after_frame = {});

@@ -42,7 +42,7 @@ void BM_GameFrameWaiting(benchmark::State& state) {
   for (auto _ : state) {
     // One store, so that the time never runs out however long this runs.
     game.board.Time() = kPlentyOfTime;
-    PlayFrame(board);
+    PlayFrame(board, game.frm.Drawn());
   }
   if (game.board.State() != BoardState::Waiting) state.SkipWithError("the board stopped waiting");
 }
@@ -62,7 +62,7 @@ void BM_GameFrameWaitingColdCache(benchmark::State& state) {
     game.board.Time() = kPlentyOfTime;
     flusher.Flush();
     state.ResumeTiming();
-    PlayFrame(board);
+    PlayFrame(board, game.frm.Drawn());
   }
 }
 BENCHMARK(BM_GameFrameWaitingColdCache)->Iterations(kColdIterations);

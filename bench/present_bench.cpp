@@ -22,7 +22,7 @@ SurfacePtr WindowPixels(const Surface& picture, int scale, Uint32 format) {
 // What one waiting game frame writes: the time and the cells it repaints.
 Damage WaitingFrameDamage(Scene& game) {
   game.frm.PicGame.TakeDamage();
-  PlayFrame(game.frm.Board());
+  PlayFrame(game.frm.Board(), game.frm.Drawn());
   return game.frm.PicGame.TakeDamage();
 }
 

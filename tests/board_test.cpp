@@ -217,9 +217,9 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   const Surface& screen = s.host.screen;
   const float points = 32 * s.frm.FontScale;
   constexpr Color kBlue = Bgr(0xFF0000);
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "SCORE       0"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, points, kBlue, "     1"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), kBackground, 432, 400, points, kBlue, "   100"));
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "SCORE       0"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, points, kBlue, "     1"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), Shade::Background, 432, 400, points, kBlue, "   100"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(ShowsFace(screen, i == 0 ? 424 : 424 + 72 * i, 144, s.frm.PicPanels, coming[i])) << "preview " << i;
   }
@@ -230,14 +230,14 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   s.ClickCell(2, 2);
   ASSERT_EQ(s.TickUntil(B::Vanishing, 10), "");
   EXPECT_EQ(s.board.Chain(), 1);
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "      20 \u00D7 1"))
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "      20 \u00D7 1"))
       << "two panels times 10, times the first step squared";
   ASSERT_EQ(s.TickUntil(B::Waiting, 20), "");
   EXPECT_EQ(s.board.Score(), 20);
   EXPECT_EQ(s.board.Level(), 1);
   EXPECT_EQ(s.board.Time(), time - 1) << "only the frame of the placement took time; a first step buys none";
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, points, kBlue, "SCORE      20"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, points, kBlue, "     1"));
+  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "SCORE      20"));
+  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, points, kBlue, "     1"));
 }
 
 TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {

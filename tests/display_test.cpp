@@ -33,15 +33,15 @@ TEST_F(DisplayTest, TheFirstFrameOfAGame) {
   s.Tick();
   const Surface& g = shown();
   EXPECT_TRUE(AllColor(g, Block(16, 16, 384, 64), kWhite)) << "row 0 as six white boxes";
-  EXPECT_TRUE(AllColor(g, Block(0, 80, 424, 336), kBackground)) << "the rest of the board is not drawn yet";
-  EXPECT_TRUE(ShowsText(g, Block(424, 0, 216, 80), kBackground, 432, 16, Points(28), kBlue, "HITASURA"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 80, 216, 64), kBackground, 432, 80, Points(28), kRed, "PANEL"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 208, 216, 64), kBackground, 432, 208, Points(28), kRed, "LEVEL"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 272, 216, 64), kBackground, 432, 272, Points(32), kBlue, "     1"));
+  EXPECT_TRUE(AllColor(g, Block(0, 80, 424, 336), Shade::Background)) << "the rest of the board is not drawn yet";
+  EXPECT_TRUE(ShowsText(g, Block(424, 0, 216, 80), Shade::Background, 432, 16, Points(28), kBlue, "HITASURA"));
+  EXPECT_TRUE(ShowsText(g, Block(424, 80, 216, 64), Shade::Background, 432, 80, Points(28), kRed, "PANEL"));
+  EXPECT_TRUE(ShowsText(g, Block(424, 208, 216, 64), Shade::Background, 432, 208, Points(28), kRed, "LEVEL"));
+  EXPECT_TRUE(ShowsText(g, Block(424, 272, 216, 64), Shade::Background, 432, 272, Points(32), kBlue, "     1"));
   // The level area's fill covers the top row of the "TIME" heading's cell.
-  EXPECT_TRUE(ShowsText(g, Block(424, 337, 216, 63), kBackground, 432, 336, Points(28), kRed, "TIME"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 400, 216, 80), kBackground, 432, 400, Points(32), kBlue, "   100"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 416, 424, 64), kBackground, 16, 416, Points(32), kBlue, "SCORE       0"));
+  EXPECT_TRUE(ShowsText(g, Block(424, 337, 216, 63), Shade::Background, 432, 336, Points(28), kRed, "TIME"));
+  EXPECT_TRUE(ShowsText(g, Block(424, 400, 216, 80), Shade::Background, 432, 400, Points(32), kBlue, "   100"));
+  EXPECT_TRUE(ShowsText(g, Block(0, 416, 424, 64), Shade::Background, 16, 416, Points(32), kBlue, "SCORE       0"));
   EXPECT_TRUE(ShowsFace(424, 144, 1));
   EXPECT_TRUE(ShowsFace(496, 144, 2));
   EXPECT_TRUE(ShowsFace(568, 144, 5));
@@ -53,7 +53,7 @@ TEST_F(DisplayTest, TheFirstFrameOfAGame) {
 TEST_F(DisplayTest, ThePuzzleModeNamesItself) {
   s.StartGame(GameMode::Puzzle);
   s.Tick();
-  EXPECT_TRUE(ShowsText(shown(), Block(424, 0, 216, 80), kBackground, 432, 16, Points(28), kBlue, "PUZZLE"));
+  EXPECT_TRUE(ShowsText(shown(), Block(424, 0, 216, 80), Shade::Background, 432, 16, Points(28), kBlue, "PUZZLE"));
 }
 
 TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
@@ -73,7 +73,8 @@ TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
       panel.ChangeState(static_cast<PanelState>(ps));
       s.board.State() = c.board_state;
       shown().FillBox(336, 336, 399, 399, kUnpainted);
-      s.frm.Board().Paint();
+      s.ForgetWhatIsShown();
+      s.Paint();
       const bool repainted = CountColor(shown(), Block(336, 336, 64, 64), kUnpainted) == 0;
       EXPECT_EQ(repainted, ((c.painted >> ps) & 1u) != 0) << "board state " << c.board_state << ", panel state " << ps;
     }
@@ -146,9 +147,11 @@ TEST_F(DisplayTest, EachValueAreaShowsItsNewTextAloneWhereTheFirstFrameWroteIt) 
     s.Tick();
     ASSERT_EQ(s.board.State(), B::Waiting);
     const Surface& screen = s.host.screen;
-    EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), kBackground, 16, 416, Points(32), kBlue, v.score_text));
-    EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), kBackground, 432, 272, Points(32), kBlue, v.level_text));
-    EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), kBackground, 432, 400, Points(32), kBlue, v.time_text));
+    EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, Points(32), kBlue, v.score_text));
+    EXPECT_TRUE(
+        ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, Points(32), kBlue, v.level_text));
+    EXPECT_TRUE(
+        ShowsText(screen, Block(424, 400, 216, 80), Shade::Background, 432, 400, Points(32), kBlue, v.time_text));
   }
 }
 

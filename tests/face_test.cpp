@@ -76,8 +76,8 @@ TEST(StandInFace, ValuesLeaveNoInkOutsideTheAreasClearedForThem) {
     s.board.State() = v.chain > 0 ? BoardState::Vanishing : BoardState::Waiting;
     Surface& shown = s.frm.PicGame;
     shown.FillBox(0, 0, shown.Width() - 1, shown.Height() - 1, kPoison);
-    s.board.ForgetWhatIsShown();
-    s.board.b.Paint();
+    s.ForgetWhatIsShown();
+    s.Paint();
     EXPECT_EQ(ChangedOutside(shown, kPoison, {kScoreArea, kLevelArea, kTimeArea, kPreviews, kBoard}), 0);
     for (const Rect& area : {kScoreArea, kLevelArea, kTimeArea}) EXPECT_GT(CountColor(shown, area, kBlue), 0);
   }

@@ -16,6 +16,7 @@ enum class Picture { Nothing, WhiteBox, Face, Wipe };
 struct PanelTest : ::testing::Test {
   Scene scene;
   CPanel panel;
+  CellShown shown;  // what the cell shows, as the window's draw state keeps it
   void SetUp() override { panel.Move(kX, kY); }
 
   std::vector<Color> Cell(const Surface& s, int x, int y) const {
@@ -26,7 +27,7 @@ struct PanelTest : ::testing::Test {
   std::vector<Color> Painted() {
     Surface& game = scene.frm.PicGame;
     game.FillBox(kX, kY, kX + 63, kY + 63, kUnpainted);
-    panel.Paint(game, scene.frm.PicPanels);
+    panel.Paint(game, scene.frm.PicPanels, shown);
     return Cell(game, kX, kY);
   }
   std::vector<Color> Face(int color, int number) const {

@@ -91,8 +91,8 @@ TEST(TitleRedraw, ShowsTheTitleAgainAfterAGame) {
 // preview and value afresh gives.
 void ExpectGameAsIfDrawnAfresh(Scene& s) {
   Surface seen = s.host.screen;
-  s.board.ForgetWhatIsShown();
-  s.board.b.Paint();
+  s.ForgetWhatIsShown();
+  s.Paint();
   EXPECT_TRUE(SameArea(seen, s.frm.PicGame, kWhole));
 }
 

@@ -88,12 +88,12 @@ TEST_F(TitleTest, ThePicture) {
   PointAt(300, 240);
   s.Tick();
   const Surface& g = s.frm.PicGame;
-  EXPECT_TRUE(AllColor(g, Block(0, 180, 640, 30), kBackground));
+  EXPECT_TRUE(AllColor(g, Block(0, 180, 640, 30), Shade::Background));
 
   // The title in its colour over its black shadow two pixels right and down.
   Surface title(640, 480);
   title.SetFont(&OpenedGameFont());
-  title.FillBox(0, 0, 639, 479, kBackground);
+  title.FillBox(0, 0, 639, 479, Shade::Background);
   title.FontSize = Points(64);
   title.TextColor = Bgr(0x000000);
   PrintAt(title, 92, 38, "ロクマス");
@@ -103,13 +103,14 @@ TEST_F(TitleTest, ThePicture) {
   EXPECT_GT(CountColor(g, Block(0, 36, 640, 170), Bgr(0x3F3F9F)), 500);
   EXPECT_GT(CountColor(g, Block(0, 36, 640, 170), Bgr(0x000000)), 50);
 
-  EXPECT_TRUE(ShowsText(g, Block(0, 0, 140, 34), kBackground, 16, 0, Points(16), kNavy, "HI-SCORE"));
-  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), kBackground, 144, 0, Points(16), kNavy, "HITASURA:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), kBackground, 400, 0, Points(16), kNavy, "PUZZLE:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 216, 640, 64), kBackground, 140, 216, Points(28), kBlue, "ひたすらモード"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), kBackground, 168, 288, Points(28), kNavy, "ぱずるモード"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 360, 640, 64), kBackground, 140, 360, Points(28), kNavy, "ゲームをやめる"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 442, 640, 38), kBackground, 116, 442, Points(16), Bgr(0x000080), kCreditLine));
+  EXPECT_TRUE(ShowsText(g, Block(0, 0, 140, 34), Shade::Background, 16, 0, Points(16), kNavy, "HI-SCORE"));
+  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), Shade::Background, 144, 0, Points(16), kNavy, "HITASURA:       0"));
+  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), Shade::Background, 400, 0, Points(16), kNavy, "PUZZLE:       0"));
+  EXPECT_TRUE(ShowsText(g, Block(0, 216, 640, 64), Shade::Background, 140, 216, Points(28), kBlue, "ひたすらモード"));
+  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), Shade::Background, 168, 288, Points(28), kNavy, "ぱずるモード"));
+  EXPECT_TRUE(ShowsText(g, Block(0, 360, 640, 64), Shade::Background, 140, 360, Points(28), kNavy, "ゲームをやめる"));
+  EXPECT_TRUE(
+      ShowsText(g, Block(0, 442, 640, 38), Shade::Background, 116, 442, Points(16), Bgr(0x000080), kCreditLine));
 }
 
 TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
@@ -126,9 +127,9 @@ TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
   ASSERT_EQ(s.frm.InGame, WindowState::Title);
   s.Tick();
   const Surface& g = s.frm.PicGame;
-  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), kBackground, 144, 0, Points(16), kNavy, "HITASURA:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), kBackground, 400, 0, Points(16), kNavy, "PUZZLE:    4321"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), kBackground, 168, 288, Points(28), kBlue, "ぱずるモード"))
+  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), Shade::Background, 144, 0, Points(16), kNavy, "HITASURA:       0"));
+  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), Shade::Background, 400, 0, Points(16), kNavy, "PUZZLE:    4321"));
+  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), Shade::Background, 168, 288, Points(28), kBlue, "ぱずるモード"))
       << "the pointer's last place is highlighted at once";
 }
 

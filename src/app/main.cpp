@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
                           .width = kGameWidth,
                           .height = kGameHeight,
                           .tick_period_us = kTickPeriodUs,
-                          .margin = kBackground,
+                          .margin = kPalette.background,
                           .scale = command_line.options.scale};
   std::string error;
   const std::unique_ptr<Desktop> desktop = Desktop::Open(setup, error);

@@ -20,8 +20,7 @@ std::int16_t DrawNumber(Random& random) {
 bool OnBoard(int column, int row) { return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells; }
 }  // namespace
 
-CBoard::CBoard(Surface& game, const Surface& sheet, float font_scale, Random& random)
-    : game_(game), sheet_(sheet), font_scale_(font_scale), random_(random) {
+CBoard::CBoard(Random& random) : random_(random) {
   for (int c = 0; c < kBoardCells; ++c) {
     for (int r = 0; r < kBoardCells; ++r) {
       PanelAt(c, r).Move(static_cast<std::int16_t>(kBoardLeft + kPanelSize * c),

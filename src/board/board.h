@@ -5,16 +5,14 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "board/panel.h"
-#include "platform/surface.h"
+#include "board/screen_layout.h"
 
+struct DrawState;
+struct GameShown;
 class Random;
-
-// The background of every screen.
-inline constexpr Color kBackground = Bgr(0x9FFF5F);
 
 // The board's state, a 16-bit field; there is no state 5.
 enum class BoardState : std::int16_t {
@@ -38,17 +36,10 @@ inline constexpr std::int16_t kOpeningRows = 6;
 inline constexpr std::int16_t kWipeRunning = 1;
 inline constexpr std::int16_t kWipeDone = 0;
 
-inline constexpr int kBoardCells = 6;
-inline constexpr int kBoardLeft = 16;    // pixel x of column 0
-inline constexpr int kBoardTop = 16;     // pixel y of row 0
-inline constexpr int kBoardRight = 400;  // first pixel x right of the board
-inline constexpr int kBoardBottom = 400;
-
 class CBoard {
  public:
-  // Draws on `game` with faces from `sheet`, texts at base size × `font_scale`
-  // points, and takes its numbers from `random`. Called once, at start-up.
-  CBoard(Surface& game, const Surface& sheet, float font_scale, Random& random);
+  // Takes its numbers from `random`. Called once, at start-up.
+  explicit CBoard(Random& random);
 
   // Called every frame after Paint: false once the player has dismissed the
   // ended game.
@@ -59,8 +50,9 @@ class CBoard {
   // Called between frames for a press during a game: records a click on a
   // target, or dismisses an ended game; the next Update acts on it.
   void MouseDown(std::int16_t x, std::int16_t y);
-  // Called every frame after Update: draws what changed.
-  void Paint();
+  // Called every frame after Update: draws on the window's picture what
+  // changed since `drawn` says it was last drawn.
+  void Paint(DrawState& drawn) const;
   // Called between frames when the player picks a mode on the title screen.
   void Start(GameMode md);
   // Called every frame of a game: advances the panels, then the board.
@@ -84,11 +76,11 @@ class CBoard {
   void PlaceBlocks();
   void ClearStageIfDone();
   // Display.
-  void PaintHeadings();
-  void PaintPanels();
-  void PaintPreviews();
-  void PaintValues();
-  void PaintValue(std::optional<std::string>& shown, int x1, int y1, int x2, int y2, std::string text);
+  void PaintHeadings(DrawState& drawn) const;
+  void PaintPanels(DrawState& drawn, GameShown& shown) const;
+  void PaintGameOver(DrawState& drawn) const;
+  void PaintPreviews(DrawState& drawn, GameShown& shown) const;
+  void PaintValues(DrawState& drawn, GameShown& shown) const;
   std::string ScoreString() const;
 
   CPanel& PanelAt(int column, int row) { return Panels[column][row]; }
@@ -117,18 +109,6 @@ class CBoard {
   std::int16_t ClickCol = 0;  // the column and row of the click to place
   std::int16_t ClickRow = 0;
 
-  // What the previews and the value areas show as last drawn, so that a
-  // frame redraws them only when they would come out different. Cleared
-  // with the whole screen.
-  struct Shown {
-    std::optional<std::array<std::int16_t, 3>> previews;
-    std::optional<std::string> score, level, time;
-  };
-  Shown shown_;
-
-  Surface& game_;
-  const Surface& sheet_;
-  float font_scale_;
   Random& random_;
 
   // Tests and tools set up scenes of play and read the board through this.

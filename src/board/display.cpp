@@ -2,16 +2,16 @@
 #include "board/board.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "board/draw_state.h"
 #include "board/number_text.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
 namespace {
-constexpr Color kBlue = Bgr(0xFF0000);
-constexpr Color kRed = Bgr(0x0000FF);
-constexpr Color kYellow = Bgr(0x00FFFF);
-
 // Which panel states each board state lets paint: bit s stands for panel
 // state s.
 constexpr unsigned Bit(PanelState panel_state) { return 1u << static_cast<int>(panel_state); }
@@ -30,6 +30,22 @@ unsigned PaintedPanels(BoardState board_state) {
   const auto index = static_cast<std::size_t>(board_state);
   return index < kPaintedPanels.size() ? kPaintedPanels[index] : 0;
 }
+
+// Writes `text` at its place, in its size and the surface's text colour.
+void Write(DrawState& drawn, const TextPlace& at, std::string_view text) {
+  drawn.game.FontSize = static_cast<float>(at.size) * drawn.font_scale;
+  PrintAt(drawn.game, at.x, at.y, text);
+}
+
+// Clears the value area and writes `text` at its top-left, unless it already
+// shows that text.
+void PaintValue(DrawState& drawn, std::optional<std::string>& shown, const ValueArea& value, std::string text) {
+  if (shown == text) return;
+  const Rect& a = value.area;
+  drawn.game.FillBox(a.x0, a.y0, a.x1 - 1, a.y1 - 1, kPalette.background);
+  Write(drawn, TextPlace{.x = a.x0, .y = a.y0, .size = value.size}, text);
+  shown = std::move(text);
+}
 }  // namespace
 
 std::string CBoard::HiScoreString(GameMode md) const {
@@ -45,61 +61,58 @@ std::string CBoard::ScoreString() const {
   return "SCORE" + RightAligned(Score, 8);
 }
 
-void CBoard::Paint() {
+void CBoard::Paint(DrawState& drawn) const {
   // The frame in which the first row appears.
-  if (State == BoardState::Opening && Remain == kOpeningRows - 1) PaintHeadings();
-  PaintPanels();
-  game_.FontSize = 32 * font_scale_;
-  game_.TextColor = kYellow;
-  if (State == BoardState::Over) PrintAt(game_, 75, 144, "GAME OVER");
-  game_.TextColor = kBlue;
-  PaintPreviews();
-  PaintValues();
+  if (State == BoardState::Opening && Remain == kOpeningRows - 1) PaintHeadings(drawn);
+  GameShown& shown = drawn.game_shown ? *drawn.game_shown : drawn.game_shown.emplace();
+  PaintPanels(drawn, shown);
+  PaintGameOver(drawn);
+  PaintPreviews(drawn, shown);
+  PaintValues(drawn, shown);
 }
 
-void CBoard::PaintHeadings() {
-  game_.FillBox(0, 0, 639, 479, kBackground);
-  shown_ = Shown{};
-  game_.FontSize = 28 * font_scale_;
-  game_.TextColor = kBlue;
-  if (Mode == GameMode::Endless) PrintAt(game_, 432, 16, "HITASURA");
-  if (Mode == GameMode::Puzzle) PrintAt(game_, 432, 16, "PUZZLE");
-  game_.TextColor = kRed;
-  PrintAt(game_, 432, 80, "PANEL");
-  PrintAt(game_, 432, 208, "LEVEL");
-  PrintAt(game_, 432, 336, "TIME");
+void CBoard::PaintHeadings(DrawState& drawn) const {
+  drawn.game.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kPalette.background);
+  drawn.game_shown.emplace();
+  const auto mode = static_cast<std::size_t>(Mode);
+  if (mode < kModeNames.size()) {
+    drawn.game.TextColor = kPalette.mode_name;
+    Write(drawn, kModeNames[mode].at, kModeNames[mode].text);
+  }
+  drawn.game.TextColor = kPalette.headings;
+  for (const PlacedText& heading : kHeadings) Write(drawn, heading.at, heading.text);
 }
 
-void CBoard::PaintPanels() {
+void CBoard::PaintPanels(DrawState& drawn, GameShown& shown) const {
   const unsigned painted = PaintedPanels(State);
-  for (const auto& column : Panels) {
-    for (const CPanel& panel : column) {
-      if (painted & Bit(panel.GetState())) panel.Paint(game_, sheet_);
+  for (int c = 0; c < kBoardCells; ++c) {
+    for (int r = 0; r < kBoardCells; ++r) {
+      const CPanel& panel = Panels[c][r];
+      if (painted & Bit(panel.GetState())) panel.Paint(drawn.game, drawn.sheet, shown.cells[c][r]);
     }
   }
 }
 
-void CBoard::PaintPreviews() {
+// "GAME OVER" is drawn after the panels, so that it stays on top of the cells
+// that repaint under it.
+void CBoard::PaintGameOver(DrawState& drawn) const {
+  if (State != BoardState::Over) return;
+  drawn.game.TextColor = kPalette.game_over;
+  Write(drawn, kGameOver.at, kGameOver.text);
+}
+
+void CBoard::PaintPreviews(DrawState& drawn, GameShown& shown) const {
   const std::array<std::int16_t, 3> faces{Current, NextNum[0], NextNum[1]};
-  if (shown_.previews == faces) return;
-  shown_.previews = faces;
-  BitBlt(game_, 424, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * Current, 0);
-  for (int i = 0; i < 2; ++i) {
-    BitBlt(game_, 496 + 72 * i, 144, kPanelSize, kPanelSize, sheet_, kPanelSize * NextNum[static_cast<std::size_t>(i)], 0);
+  if (shown.previews == faces) return;
+  shown.previews = faces;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    BitBlt(drawn.game, kPreviews[i].x, kPreviews[i].y, kPanelSize, kPanelSize, drawn.sheet, kPanelSize * faces[i], 0);
   }
 }
 
-void CBoard::PaintValues() {
-  PaintValue(shown_.score, 16, 416, 400, 480, ScoreString());
-  PaintValue(shown_.level, 432, 272, 624, 336, RightAligned(Level, 6));
-  PaintValue(shown_.time, 432, 400, 624, 464, RightAligned(ShownTime(Time), 6));
-}
-
-// Clears the value area from (x1, y1) to (x2, y2) and writes `text` at its
-// top-left, unless it already shows that text.
-void CBoard::PaintValue(std::optional<std::string>& shown, int x1, int y1, int x2, int y2, std::string text) {
-  if (shown == text) return;
-  game_.FillBox(x1, y1, x2, y2, kBackground);
-  PrintAt(game_, x1, y1, text);
-  shown = std::move(text);
+void CBoard::PaintValues(DrawState& drawn, GameShown& shown) const {
+  drawn.game.TextColor = kPalette.values;
+  PaintValue(drawn, shown.score, kScoreArea, ScoreString());
+  PaintValue(drawn, shown.level, kLevelArea, RightAligned(Level, 6));
+  PaintValue(drawn, shown.time, kTimeArea, RightAligned(ShownTime(Time), 6));
 }

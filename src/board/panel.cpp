@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "board/draw_state.h"
 #include "platform/surface.h"
 
 namespace {
@@ -15,9 +16,6 @@ constexpr std::array<std::int16_t, 5> kCountdownOnEntry = {
     4,  // Vanish: four frames of wipe, then empty
     1,  // Change: one frame of white flash
 };
-
-constexpr Color kTargetMark = Bgr(0x00FFFF);
-constexpr Color kFlash = Bgr(0xFFFFFF);
 }  // namespace
 
 void CPanel::ChangeState(PanelState st) {
@@ -26,7 +24,6 @@ void CPanel::ChangeState(PanelState st) {
   Countdown = kCountdownOnEntry[static_cast<std::size_t>(index)];
   State = st;
   Dirty = true;
-  mark_shown_ = false;
 }
 
 void CPanel::Add(std::int16_t num) {
@@ -47,7 +44,6 @@ void CPanel::Init() {
   State = PanelState::Still;
   Countdown = 0;
   Dirty = false;
-  mark_shown_ = false;
 }
 
 void CPanel::Move(std::int16_t mx, std::int16_t my) {
@@ -87,15 +83,21 @@ void CPanel::PaintFace(Surface& game, const Surface& sheet) const {
   BitBlt(game, X, Y, kPanelSize, kPanelSize, sheet, kPanelSize * Number, kPanelSize * static_cast<int>(Color));
 }
 
-void CPanel::Paint(Surface& game, const Surface& sheet) const {
-  if (!Dirty) return;
+bool CPanel::Paint(Surface& game, const Surface& sheet, CellShown& shown) const {
+  if (!Dirty) return false;
+  const Face face{Color, Number};
+  // A target stays dirty while it waits and would draw the same mark on
+  // every frame: once drawn, it is left as it is until the cell changes.
+  if (State == PanelState::Target && shown.marked == face) return false;
+  shown.marked.reset();
   switch (State) {
-    case PanelState::Target:
-      if (mark_shown_) break;
+    case PanelState::Target: {
       PaintFace(game, sheet);
-      game.Box(X + 16, Y + 16, X + 47, Y + 47, kTargetMark);
-      mark_shown_ = true;
+      constexpr int near = kTargetMarkInset, far = kPanelSize - 1 - kTargetMarkInset;
+      game.Box(X + near, Y + near, X + far, Y + far, kPalette.target_mark);
+      shown.marked = face;
       break;
+    }
     case PanelState::Still:
       PaintFace(game, sheet);
       break;
@@ -108,8 +110,9 @@ void CPanel::Paint(Surface& game, const Surface& sheet) const {
       if (Countdown == 0) {
         PaintFace(game, sheet);
       } else {
-        game.FillBox(X, Y, X + kPanelSize - 1, Y + kPanelSize - 1, kFlash);
+        game.FillBox(X, Y, X + kPanelSize - 1, Y + kPanelSize - 1, kPalette.flash);
       }
       break;
   }
+  return true;
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-class Surface;
+#include "board/screen_layout.h"
+
+struct CellShown;
 
 // A panel's animation state, a 16-bit field of the cell.
 enum class PanelState : std::int16_t {
@@ -22,8 +24,6 @@ enum class PanelColor : std::int16_t {
   Black = 1,  // a puzzle-mode obstacle
 };
 
-inline constexpr int kPanelSize = 64;
-
 class CPanel {
  public:
   // Called by the board's rules: counts the panel up by `num` and flashes it.
@@ -39,8 +39,9 @@ class CPanel {
   // Called once, when the board is built.
   void Move(std::int16_t mx, std::int16_t my);
   // Called after every update of a frame, for the panels the board's state
-  // admits: draws the cell on `game` from the face sheet while it is dirty.
-  void Paint(Surface& game, const Surface& sheet) const;
+  // admits: draws the cell on `game` from the face sheet while it is dirty,
+  // noting in `shown` what the cell shows. Returns whether it drew.
+  bool Paint(Surface& game, const Surface& sheet, CellShown& shown) const;
   // Puts a panel of colour `col` and number `num` on the cell; it appears.
   void Place(PanelColor col, std::int16_t num);
   // Starts the vanish wipe; the face stays readable until it has run out.
@@ -61,7 +62,4 @@ class CPanel {
   PanelState State = PanelState::Still;
   std::int16_t Countdown = 0;
   bool Dirty = false;  // still has to be drawn
-  // A target stays dirty while it waits and would draw the same mark on
-  // every frame: once drawn, it is left as it is until the panel changes.
-  mutable bool mark_shown_ = false;
 };

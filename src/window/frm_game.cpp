@@ -35,11 +35,12 @@ void FrmGame::Load() {
   PicGame.Resize(kGameWidth, kGameHeight);
   PicGame.SetFont(&font_);
   // What shows between the window's first display and the first title frame.
-  PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kBackground);
+  PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kPalette.background);
   PicPanels.Resize(kSheetWidth, kSheetHeight);
   PicPanels.Fill = FillStyle::Solid;
   MakePanels();
-  board_ = std::make_unique<CBoard>(PicGame, PicPanels, FontScale, random_);
+  drawn_.font_scale = FontScale;
+  board_ = std::make_unique<CBoard>(random_);
 }
 
 void FrmGame::Timer() {
@@ -47,9 +48,9 @@ void FrmGame::Timer() {
     PaintTitle();
     return;
   }
-  title_shown_.reset();  // the game draws over the whole title
+  drawn_.title_shown.reset();  // the game draws over the whole title
   board_->Update();
-  board_->Paint();
+  board_->Paint(drawn_);
   if (!board_->CheckGame()) InGame = WindowState::Title;
   // A game tick ends by bringing what it drew to the screen at once.
   host_.Refresh(PicGame);

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
+#include "board/draw_state.h"
 #include "platform/surface.h"
 
 class Font;
@@ -20,8 +20,6 @@ class WindowHost;
 inline constexpr std::int64_t kTickPeriodUs = 60'000;
 // The window's caption, which also heads what the player is told in a box.
 inline constexpr char kWindowCaption[] = "ロクマス";
-inline constexpr int kGameWidth = 640;
-inline constexpr int kGameHeight = 480;
 inline constexpr int kSheetWidth = 384;
 inline constexpr int kSheetHeight = 128;
 
@@ -79,6 +77,9 @@ class FrmGame {
   void MouseDown(int button, int shift, float x, float y);
 
   CBoard& Board() { return *board_; }
+  // What the picture shows as last drawn; tests and tools that draw on it
+  // behind the window's back, or play a board of their own on it, say so here.
+  DrawState& Drawn() { return drawn_; }
 
   Surface PicGame;    // shown over the whole client area
   Surface PicPanels;  // hidden: the sheet of panel faces
@@ -93,22 +94,14 @@ class FrmGame {
   void PaintTitle();
   void PressOnTitle(float x, float y);
 
-  // What the title's picture depends on, as last drawn: the item under the
-  // pointer and the two best scores. A title frame with the same draws
-  // nothing, for it would come out the same.
-  struct TitleLook {
-    std::int16_t hover = 0;
-    std::string endless_best;
-    std::string puzzle_best;
-    bool operator==(const TitleLook&) const = default;
-  };
-  TitleLook TitleNow() const;
-  std::optional<TitleLook> title_shown_;
+  // What the title's picture would show now.
+  TitleShown TitleNow() const;
 
   WindowHost& host_;
   Random& random_;
   Font& font_;
   std::unique_ptr<CBoard> board_;
+  DrawState drawn_{PicGame, PicPanels};
 };
 
 // The window's icon: the white face of number 1 in small, 32 × 32 pixels as

@@ -5,12 +5,6 @@
 #include "window/frm_game.h"
 
 namespace {
-constexpr Color kBlack = Bgr(0x000000);
-constexpr Color kWhite = Bgr(0xFFFFFF);
-constexpr Color kDarkGreen = Bgr(0x008000);
-constexpr Color kGrey = Bgr(0x808080);
-constexpr Color kRed = Bgr(0x0000FF);
-
 // The small pips of each number: groups of four digits, xxyy, each the
 // centre of one pip within the face. The 1 has only its large red pip.
 constexpr std::array<std::string_view, 6> kPips = {
@@ -22,25 +16,26 @@ int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + 
 
 void FrmGame::MakePanels() {
   Surface& sheet = PicPanels;
-  sheet.FillColor = kDarkGreen;
-  sheet.Box(0, 0, 63, 63, kBlack);
-  sheet.Box(0, 64, 63, 127, kBlack);
+  const Palette& p = kPalette;
+  sheet.FillColor = p.empty_face;
+  sheet.Box(0, 0, 63, 63, p.face_border);
+  sheet.Box(0, 64, 63, 127, p.face_border);
   for (int n = 1; n <= 5; ++n) {
     const int x = 64 * n;
-    sheet.FillColor = kWhite;
-    sheet.Box(x, 0, x + 63, 63, kBlack);
-    sheet.FillColor = kBlack;
-    sheet.Box(x, 64, x + 63, 127, kWhite);
+    sheet.FillColor = p.white_face;
+    sheet.Box(x, 0, x + 63, 63, p.face_border);
+    sheet.FillColor = p.black_face;
+    sheet.Box(x, 64, x + 63, 127, p.black_face_border);
     const std::string_view pips = kPips[static_cast<std::size_t>(n)];
     for (std::size_t g = 0; g < pips.size() / 4; ++g) {
       const int px = TwoDigits(pips, 4 * g), py = TwoDigits(pips, 4 * g + 2);
-      sheet.FillColor = kBlack;
-      sheet.Circle(x + px, py, 8, kBlack);
-      sheet.FillColor = kGrey;
-      sheet.Circle(x + px, py + 64, 8, kGrey);
+      sheet.FillColor = p.white_face_pips;
+      sheet.Circle(x + px, py, 8, p.white_face_pips);
+      sheet.FillColor = p.black_face_pips;
+      sheet.Circle(x + px, py + 64, 8, p.black_face_pips);
     }
   }
-  sheet.FillColor = kRed;
-  sheet.Circle(96, 32, 13, kBlack);
-  sheet.Circle(96, 96, 13, kBlack);
+  sheet.FillColor = p.large_pip;
+  sheet.Circle(96, 32, 13, p.large_pip_outline);
+  sheet.Circle(96, 96, 13, p.large_pip_outline);
 }

@@ -1,6 +1,7 @@
 // The title screen: the title, the best scores and the menu of three items.
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "platform/text.h"
@@ -14,66 +15,54 @@ const char kDrawnCharacters[] =
     "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 Mouse only";
 
 namespace {
-constexpr Color kBlack = Bgr(0x000000);
-constexpr Color kTitle = Bgr(0x3F3F9F);
-constexpr Color kNavy = Bgr(0x800000);
-constexpr Color kBlue = Bgr(0xFF0000);
-constexpr Color kCredit = Bgr(0x000080);
-
-struct MenuItem {
-  std::string_view text;
-  int x;
-};
-constexpr std::array<MenuItem, 3> kMenu = {{
-    {"ひたすらモード", 140},
-    {"ぱずるモード", 168},
-    {"ゲームをやめる", 140},
-}};
-constexpr int kMenuTop = 216;
-constexpr int kMenuPitch = 72;
-constexpr int kQuitItem = 2;
-
-// The menu item under the pointer: the bands are 72 pixels apart and begin
-// 9 pixels above each item's text, all between x = 140 and 500 exclusive.
+// The menu item under the pointer, by the bands of the layout; any other
+// value for none.
 std::int16_t HoverAt(std::int16_t mouse_x, std::int16_t mouse_y) {
-  if (mouse_x <= 140 || mouse_x >= 500) return -1;
+  if (mouse_x <= kMenuBands.left || mouse_x >= kMenuBands.right) return -1;
   // Widened, so that a pointer far above the window cannot wrap around.
-  const int from_top = mouse_y - 207;
-  return static_cast<std::int16_t>(std::floor(from_top / 72.0));
+  const int from_top = mouse_y - kMenuBands.top;
+  return static_cast<std::int16_t>(std::floor(from_top / static_cast<double>(kMenuBands.pitch)));
+}
+
+// Writes `text` at its place, in its size and the surface's text colour.
+void Write(Surface& pic, float font_scale, const TextPlace& at, std::string_view text) {
+  pic.FontSize = static_cast<float>(at.size) * font_scale;
+  PrintAt(pic, at.x, at.y, text);
 }
 }  // namespace
 
-FrmGame::TitleLook FrmGame::TitleNow() const {
-  return TitleLook{HoverAt(MouseX, MouseY), board_->HiScoreString(GameMode::Endless),
-                   board_->HiScoreString(GameMode::Puzzle)};
+TitleShown FrmGame::TitleNow() const {
+  return TitleShown{HoverAt(MouseX, MouseY), board_->HiScoreString(GameMode::Endless),
+                    board_->HiScoreString(GameMode::Puzzle)};
 }
 
-bool FrmGame::WaitsForInput() const { return InGame == WindowState::Title && title_shown_ == TitleNow(); }
+bool FrmGame::WaitsForInput() const { return InGame == WindowState::Title && drawn_.title_shown == TitleNow(); }
 
 void FrmGame::PaintTitle() {
-  TitleLook look = TitleNow();
+  TitleShown look = TitleNow();
   Hover = look.hover;
-  if (title_shown_ == look) return;
-  PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kBackground);
-  PicGame.FontSize = 64 * FontScale;
-  PicGame.TextColor = kBlack;
-  PrintAt(PicGame, 92, 38, "ロクマス");
-  PicGame.TextColor = kTitle;
-  PrintAt(PicGame, 90, 36, "ロクマス");
-  PicGame.FontSize = 16 * FontScale;
-  PicGame.TextColor = kNavy;
-  PrintAt(PicGame, 16, 0, "HI-SCORE");
-  PrintAt(PicGame, 144, 0, "HITASURA:" + look.endless_best);
-  PrintAt(PicGame, 400, 0, "PUZZLE:" + look.puzzle_best);
-  PicGame.FontSize = 28 * FontScale;
-  for (int i = 0; i < static_cast<int>(kMenu.size()); ++i) {
-    PicGame.TextColor = i == Hover ? kBlue : kNavy;
-    PrintAt(PicGame, kMenu[static_cast<std::size_t>(i)].x, kMenuTop + kMenuPitch * i, kMenu[static_cast<std::size_t>(i)].text);
+  if (drawn_.title_shown == look) return;
+  PicGame.FillBox(0, 0, kGameWidth - 1, kGameHeight - 1, kPalette.background);
+  drawn_.game_shown.reset();
+  const TextPlace shadow{kTitle.at.x + kTitleShadowOffset, kTitle.at.y + kTitleShadowOffset, kTitle.at.size};
+  PicGame.TextColor = kPalette.title_shadow;
+  Write(PicGame, FontScale, shadow, kTitle.text);
+  PicGame.TextColor = kPalette.title;
+  Write(PicGame, FontScale, kTitle.at, kTitle.text);
+  PicGame.TextColor = kPalette.best_scores;
+  Write(PicGame, FontScale, kBestScoresLabel.at, kBestScoresLabel.text);
+  const std::array<std::string_view, 2> bests = {look.endless_best, look.puzzle_best};
+  for (std::size_t i = 0; i < kBestScores.size(); ++i) {
+    Write(PicGame, FontScale, kBestScores[i].at, std::string(kBestScores[i].text).append(bests[i]));
   }
-  PicGame.FontSize = 16 * FontScale;
-  PicGame.TextColor = kCredit;
-  PrintAt(PicGame, 116, 442, kCreditLine);
-  title_shown_ = std::move(look);
+  for (int i = 0; i < static_cast<int>(kMenu.size()); ++i) {
+    const PlacedText& item = kMenu[static_cast<std::size_t>(i)];
+    PicGame.TextColor = i == Hover ? kPalette.menu_item_under_pointer : kPalette.menu_item;
+    Write(PicGame, FontScale, item.at, item.text);
+  }
+  PicGame.TextColor = kPalette.credit;
+  Write(PicGame, FontScale, kCreditAt, kCreditLine);
+  drawn_.title_shown = std::move(look);
 }
 
 // The press's own position is taken as the pointer's first: a window moved

@@ -10,20 +10,7 @@
 
 #include "board/board.h"
 #include "platform/surface.h"
-
-// The game's colours, &HBBGGRR as the game writes them.
-namespace Shade {
-inline constexpr Color Background = Bgr(0x9FFF5F);  // of every screen
-inline constexpr Color Black = Bgr(0x000000);
-inline constexpr Color White = Bgr(0xFFFFFF);
-inline constexpr Color DarkGreen = Bgr(0x008000);  // the empty face
-inline constexpr Color Grey = Bgr(0x808080);       // pips on black faces
-inline constexpr Color Red = Bgr(0x0000FF);        // the large pip of 1; the headings
-inline constexpr Color Yellow = Bgr(0x00FFFF);     // the target mark
-inline constexpr Color Title = Bgr(0x3F3F9F);
-inline constexpr Color Navy = Bgr(0x800000);  // menu items at rest
-inline constexpr Color Blue = Bgr(0xFF0000);  // the menu item under the pointer; values
-}  // namespace Shade
+#include "support/shades.h"
 
 // Text sizes are base sizes times this; the desktop counts 15 twips to the pixel.
 float PointsOf(int base_size);

@@ -50,9 +50,10 @@ TEST(ScreenReading, TellsAWipedCellFromAnyFace) {
   panel.Place(PanelColor::White, 4);
   Rest(panel);
   panel.Remove();
+  CellShown shown;
   for (int frame = 0; frame < 3; ++frame) {
     panel.Update();
-    panel.Paint(s.frm.PicGame, s.frm.PicPanels);
+    panel.Paint(s.frm.PicGame, s.frm.PicPanels, shown);
     EXPECT_EQ(ReadPanel(s.frm.PicGame, CellCorner(0, 0)).kind, CellKind::Other) << "wipe frame " << frame;
   }
 }

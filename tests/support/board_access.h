@@ -33,7 +33,4 @@ struct BoardAccess {
   void PlaceBlocks() { b.PlaceBlocks(); }
   std::int16_t MarkTargets() { return b.MarkTargets(); }
   std::string ScoreString() const { return b.ScoreString(); }
-  // For a scene that draws over the screen behind the board's back: the
-  // next Paint draws the previews and values again.
-  void ForgetWhatIsShown() { b.shown_ = {}; }
 };

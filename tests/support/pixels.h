@@ -5,6 +5,7 @@
 
 #include "board/panel.h"
 #include "platform/surface.h"
+#include "support/shades.h"
 
 // How many pixels of `area` have `color`.
 int CountColor(const Surface& s, const Rect& area, Color color);

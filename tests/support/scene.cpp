@@ -4,7 +4,22 @@
 #include <algorithm>
 #include <sstream>
 
-Scene::Scene() : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {}
+namespace {
+// The desktop with the screen the scene asks for, before the window's Load
+// reads it.
+HeadlessHost& WithScreen(HeadlessHost& desktop, const SceneSetup& setup) {
+  desktop.twips_x = desktop.twips_y = setup.twips_per_pixel;
+  return desktop;
+}
+}  // namespace
+
+Scene::Scene(SceneSetup setup) : Scene(own_host_, setup) {}
+
+Scene::Scene(HeadlessHost& desktop, SceneSetup setup)
+    : host(WithScreen(desktop, setup)), frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {
+  // After Load, which would seed it from the clock, as the program does.
+  if (setup.seed) random.Seed(*setup.seed);
+}
 
 void Scene::StartGame(GameMode mode) {
   frm.Board().Start(mode);
@@ -68,3 +83,7 @@ std::string RunFramesUntil(BoardAccess& board, std::initializer_list<BoardState>
   for (const BoardState* s = states.begin(); s != states.end(); ++s) fault << (s == states.begin() ? "" : " or ") << *s;
   return fault.str();
 }
+
+void Scene::ForgetWhatIsShown() { frm.Drawn().game_shown.reset(); }
+
+void Scene::Paint() { frm.Board().Paint(frm.Drawn()); }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/text.h"
@@ -15,19 +17,36 @@
 #include "support/scripted_random.h"
 #include "window/frm_game.h"
 
+// How a scene's window is set up.
+struct SceneSetup {
+  // The board draws from an engine seeded with this, as the program does when
+  // given a seed; without one, from the scene's script (see ScriptedRandom).
+  std::optional<std::uint32_t> seed;
+  int twips_per_pixel = 15;  // the desktop's screen: 15 is 96 dpi
+};
+
 class Scene {
  public:
-  Scene();  // the window after its start-up, on the title screen
+  // The window after its start-up, on the title screen.
+  explicit Scene(SceneSetup setup = {});
+  // The same on a desktop of the caller's, which outlives the scene.
+  explicit Scene(HeadlessHost& desktop, SceneSetup setup = {});
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
-  HeadlessHost host;
+
+ private:
+  HeadlessHost own_host_;
+
+ public:
+  HeadlessHost& host;
   ScriptedRandom random;
   FrmGame frm;
   BoardAccess board;
 
   // Starts a game in `mode` as a press on the title menu would.
   void StartGame(GameMode mode);
-  // Runs one frame tick of the window; in a game, Update, Paint, CheckGame.
+  // Runs one frame tick of the window (in a game, Update, Paint, CheckGame),
+  // then presents what it changed, as the desktop does once it has returned.
   void Tick();
   void Ticks(int n);
   // Starts a game and runs its opening to the first Waiting frame; false if
@@ -45,6 +64,11 @@ class Scene {
   // A press on the middle of cell (c, r).
   void ClickCell(int c, int r);
   int CountPanels(PanelState state);
+  // For a scene that draws over the picture behind the window's back: the
+  // game's next frame draws every part it keeps track of again.
+  void ForgetWhatIsShown();
+  // The board's Paint alone, on the window's picture.
+  void Paint();
 };
 
 // Runs `frame` until the board is in one of `states`, `most_frames` times at
