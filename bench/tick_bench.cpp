@@ -35,9 +35,9 @@ class PresentingHost : public HeadlessHost {
 
 struct PresentingGame {
   PresentingHost host;
-  ScriptedRandom random;
-  FrmGame frm{host, random, OpenedGameFont()};
-  BoardAccess board{(frm.Load(), frm.Board())};
+  Scene scene{host};
+  FrmGame& frm = scene.frm;
+  BoardAccess& board = scene.board;
 
   void Tick() {
     frm.Timer();

@@ -9,13 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "support/scripted_random.h"
-#include "platform/text.h"
-#include "support/headless_host.h"
-#include "support/board_access.h"
 #include "support/board_invariants.h"
-#include "support/game_font.h"
-#include "window/frm_game.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -56,8 +51,6 @@ constexpr std::size_t kOddCount = sizeof kOdd / sizeof kOdd[0];
 
 class Player {
  public:
-  Player() : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {}
-
   void Play(Bytes& in) {
     while (in.More() && !host_.closed && ticks_ < kMaxTicks) Event(in);
   }
@@ -73,12 +66,16 @@ class Player {
       case 1: frm_.MouseMove(0, 0, in.Whole16(), in.Whole16()); break;
       case 2: Press(arg % 3 + 1, in.Whole16(), in.Whole16()); break;
       case 3: PressCell(in.Byte() % (kBoardCells * kBoardCells), arg); break;
-      case 4: frm_.MouseMove(0, 0, 300.0f, static_cast<float>(243 + 72 * (arg % 3))); break;  // onto a menu item
+      case 4:
+        PointAt(InMenuBand(arg % 3));
+        break;  // onto a menu item
       case 5: OddCoordinates(in, arg); break;
       case 6: random_.Append({static_cast<float>(in.Byte()) / 256.0f}); break;  // the board's next draw
       default: Ticks(32 * (arg + 1)); break;
     }
   }
+
+  void PointAt(Spot p) { frm_.MouseMove(0, 0, static_cast<float>(p.x), static_cast<float>(p.y)); }
 
   void Ticks(int n) {
     for (int i = 0; i < n && ticks_ < kMaxTicks; ++i) {
@@ -119,10 +116,11 @@ class Player {
     last_score_ = board_.Score();
   }
 
-  HeadlessHost host_;
-  ScriptedRandom random_;  // plays back the draws the input gives, then a fixed engine
-  FrmGame frm_;
-  BoardAccess board_;
+  Scene scene_;
+  HeadlessHost& host_ = scene_.host;
+  ScriptedRandom& random_ = scene_.random;  // plays back the draws the input gives, then a fixed engine
+  FrmGame& frm_ = scene_.frm;
+  BoardAccess& board_ = scene_.board;
   int ticks_ = 0;
   std::int32_t last_score_ = 0;
 };

@@ -209,17 +209,12 @@ using FrameSeen = std::function<bool(std::size_t frame, const Frame& f)>;
 // player that favours merges makes the presses and appends them to `replay`;
 // otherwise the recorded presses are played back.
 void Play(Replay& replay, bool record, const FrameSeen& seen) {
-  HeadlessHost host;
-  EngineRandom engine;
-  FrmGame frm(host, engine, OpenedGameFont());
-  frm.Load();
-  engine.Seed(replay.seed);  // Load seeded it from the clock
-  BoardAccess board(frm.Board());
-  frm.Board().Start(replay.mode);
-  frm.InGame = WindowState::Game;
+  Scene s({.seed = replay.seed});
+  BoardAccess& board = s.board;
+  s.StartGame(replay.mode);
   EngineRandom player(replay.seed ^ 0x5EED);
   std::size_t next = 0;
-  for (int frame = 1; frm.InGame == WindowState::Game && frame < kMostFrames; ++frame) {
+  for (int frame = 1; s.frm.InGame == WindowState::Game && frame < kMostFrames; ++frame) {
     if (record) {
       const bool waiting = board.State() == BoardState::Waiting;
       const bool ended = board.State() == BoardState::Over && board.Remain() == 0;
@@ -238,15 +233,14 @@ void Play(Replay& replay, bool record, const FrameSeen& seen) {
       }
     }
     while (next < replay.presses.size() && replay.presses[next].frame == frame) {
-      frm.MouseDown(1, 0, static_cast<float>(replay.presses[next].x), static_cast<float>(replay.presses[next].y));
+      s.frm.MouseDown(1, 0, static_cast<float>(replay.presses[next].x), static_cast<float>(replay.presses[next].y));
       ++next;
     }
-    frm.Timer();
-    host.Present(frm.PicGame);
+    s.Tick();
     Frame f;
     AddBoard(board, f);
     // What the player sees: only what was presented has reached the screen.
-    AddPicture(host.screen, f);
+    AddPicture(s.host.screen, f);
     if (!seen(static_cast<std::size_t>(frame), f)) return;
   }
 }

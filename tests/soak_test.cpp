@@ -47,17 +47,6 @@ const char* ModeName(GameMode mode) { return NameOf(mode); }
 
 bool OnBoard(int c, int r) { return c >= 0 && c < kBoardCells && r >= 0 && r < kBoardCells; }
 
-// A window on a headless desktop whose board draws from a seeded engine.
-struct Table {
-  explicit Table(std::uint32_t board_seed) : frm(host, random, OpenedGameFont()), board((frm.Load(), frm.Board())) {
-    random.Seed(board_seed);  // Load seeded it from the clock
-  }
-  HeadlessHost host;
-  EngineRandom random;
-  FrmGame frm;
-  BoardAccess board;
-};
-
 // Where the random player points and presses.
 class Player {
  public:
@@ -161,7 +150,8 @@ class Soak {
   const Tally& tally() const { return tally_; }
 
  private:
-  void NewTable() { t_ = std::make_unique<Table>(player_.Draw()); }
+  // A window on a headless desktop whose board draws from a seeded engine.
+  void NewTable() { t_ = std::make_unique<Scene>(SceneSetup{.seed = player_.Draw()}); }
   BoardAccess& board() { return t_->board; }
   FrmGame& frm() { return t_->frm; }
 
@@ -435,7 +425,7 @@ class Soak {
   std::uint32_t seed_;
   GameMode aim_;
   Player player_;
-  std::unique_ptr<Table> t_;
+  std::unique_ptr<Scene> t_;
   Tally tally_;
   // The game under way.
   GameMode mode_ = GameMode::Endless;

@@ -11,11 +11,9 @@ TEST(FontScale, IsTwentyOverTwipsPerPixelInSinglePrecision) {
 }
 
 TEST(WindowLoad, SizesCentresAndDrawsBeforeTheFirstTick) {
-  HeadlessHost host;
-  host.twips_x = 12;
-  ScriptedRandom random;
-  FrmGame frm(host, random, OpenedGameFont());
-  frm.Load();
+  Scene s({.twips_per_pixel = 12});
+  HeadlessHost& host = s.host;
+  FrmGame& frm = s.frm;
   EXPECT_EQ(host.client_width, 640);
   EXPECT_EQ(host.client_height, 480);
   EXPECT_TRUE(host.centred);

@@ -31,14 +31,8 @@ constexpr Rect kTimeArea{432, 400, 625, 465};
 
 // The same game played headless from the same seed.
 struct HeadlessGame {
-  HeadlessHost host;
-  EngineRandom random;
-  FrmGame frm{host, random, OpenedGameFont()};
-
-  HeadlessGame() {
-    frm.Load();
-    random.Seed(kSeed);  // as the program does after Load when given a seed
-  }
+  Scene scene{{.seed = kSeed}};
+  FrmGame& frm = scene.frm;
   // Each returns what went wrong, empty when the board came to wait for the
   // next press.
   std::string StartEndless() {
@@ -55,8 +49,7 @@ struct HeadlessGame {
   // A frame, then frames until the board waits.
   std::string TickUntilWaiting() {
     frm.Timer();
-    BoardAccess board(frm.Board());
-    return RunFramesUntil(board, {BoardState::Waiting}, 100, [this] { frm.Timer(); });
+    return RunFramesUntil(scene.board, {BoardState::Waiting}, 100, [this] { frm.Timer(); });
   }
 };
 

@@ -7,9 +7,13 @@
 
 namespace {
 constexpr int kMaxFramesPerPress = 2000;
-// The middle of the menu band of `mode`: the bands are 72 pixels apart, the
-// first from 207 on, in the order of the modes.
-float MenuItemY(GameMode mode) { return static_cast<float>(207 + 36 + 72 * static_cast<int>(mode)); }
+// A press on the menu item of `mode`, which has the mode's number.
+void ChooseOnTitle(FrmGame& frm, GameMode mode) {
+  const Spot item = InMenuBand(static_cast<int>(mode));
+  frm.MouseMove(0, 0, static_cast<float>(item.x), static_cast<float>(item.y));
+  frm.Timer();
+  frm.MouseDown(1, 0, static_cast<float>(item.x), static_cast<float>(item.y));
+}
 
 std::unique_ptr<ReplayedGame> Replay(std::uint32_t seed, const std::vector<Cell>& presses) {
   auto game = std::make_unique<ReplayedGame>(seed);
@@ -55,12 +59,8 @@ long long Explore(std::uint32_t seed, std::vector<Cell>& presses, int depth) {
 }
 }  // namespace
 
-ReplayedGame::ReplayedGame(std::uint32_t seed, GameMode mode)
-    : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
-  random_.Seed(seed);
-  frm_.MouseMove(0, 0, kGameWidth / 2.0f, MenuItemY(mode));
-  frm_.Timer();
-  frm_.MouseDown(1, 0, kGameWidth / 2.0f, MenuItemY(mode));
+ReplayedGame::ReplayedGame(std::uint32_t seed, GameMode mode) : scene_({.seed = seed}) {
+  ChooseOnTitle(frm_, mode);
   RunUntilWaiting();
 }
 

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
 #include "platform/surface.h"
-#include "support/headless_host.h"
-#include "support/board_access.h"
-#include "window/frm_game.h"
+#include "support/scene.h"
 
 struct Cell {
   int col, row;
@@ -43,10 +40,9 @@ class ReplayedGame {
   void RunUntilWaiting();
   // The cells, column by column, whose panel `holds`.
   std::vector<Cell> CellsWhere(bool (*holds)(const CPanel&));
-  HeadlessHost host_;
-  EngineRandom random_;
-  FrmGame frm_;
-  BoardAccess board_;
+  Scene scene_;
+  FrmGame& frm_ = scene_.frm;
+  BoardAccess& board_ = scene_.board;
   std::string stuck_;
 };
 

@@ -21,7 +21,7 @@
 struct SceneSetup {
   // The board draws from an engine seeded with this, as the program does when
   // given a seed; without one, from the scene's script (see ScriptedRandom).
-  std::optional<std::uint32_t> seed;
+  std::optional<std::uint32_t> seed = std::nullopt;
   int twips_per_pixel = 15;  // the desktop's screen: 15 is 96 dpi
 };
 
