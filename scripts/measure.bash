@@ -4,10 +4,6 @@
 # the figures read from /proc (CPU time, resident memory) and their medians.
 # The sourcing script runs under `set -euo pipefail`.
 
-# A point in the band of the menu item "ひたすらモード" of the 640 × 480
-# picture: its band runs from y 207 for 72 pixels, between x 140 and 500.
-readonly endless_item_x=300 endless_item_y=240
-
 work="$(mktemp -d)"
 chmod 700 "$work"
 started=()  # every program started in the background, stopped on exit
@@ -24,6 +20,13 @@ need() {
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps test)"
   done
 }
+
+# Where to press the menu item "ひたすらモード" on the 640 × 480 picture: the
+# middle of its band, from the game's layout table (scripts/menu_point.cpp).
+need c++
+c++ -std=c++20 -I "$here/../src" "$here/menu_point.cpp" -o "$work/menu_point" || fail "scripts/menu_point.cpp did not build"
+read -r endless_item_x endless_item_y < <("$work/menu_point" 0)
+readonly endless_item_x endless_item_y
 
 # started_now: keeps $! among the programs stopped on exit.
 started_now() { started+=("$!"); }

@@ -77,21 +77,29 @@ TEST_F(BoardTest, AMovePlacesTheCurrentNumberAndShiftsTheQueue) {
 }
 
 TEST_F(BoardTest, PressesHitTheCellUnderThemAndOnlyTargetsCount) {
+  // Pressed at (x, y), the cell (col, row) is taken, or no cell when col < 0.
   struct Case {
     int x, y;
-    bool taken;
-    int col, row;
+    int col = -1, row = -1;
   } cases[] = {
-      {15, 100, false, 0, 0}, {400, 100, false, 0, 0}, {100, 15, false, 0, 0}, {100, 400, false, 0, 0},
-      {16, 399, true, 0, 5}, {399, 16, true, 5, 0},  {16, 16, true, 0, 0},    {399, 399, true, 5, 5},
+      {.x = kBoardLeft - 1, .y = 100},
+      {.x = kBoardRight, .y = 100},
+      {.x = 100, .y = kBoardTop - 1},
+      {.x = 100, .y = kBoardBottom},
+      {.x = kBoardLeft, .y = kBoardBottom - 1, .col = 0, .row = 5},
+      {.x = kBoardRight - 1, .y = kBoardTop, .col = 5, .row = 0},
+      {.x = kBoardLeft, .y = kBoardTop, .col = 0, .row = 0},
+      {.x = kBoardRight - 1, .y = kBoardBottom - 1, .col = 5, .row = 5},
   };
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : cases) {
-    s.Layout({"......", "......", "......", "......", "......", "......"}, c.col, c.row);
+    const bool taken = c.col >= 0;
+    // The cursor on the cell pressed, so that it is a target; else on (0, 0).
+    s.Layout({"......", "......", "......", "......", "......", "......"}, taken ? c.col : 0, taken ? c.row : 0);
     s.board.Clicked() = false;
     s.frm.MouseDown(1, 0, static_cast<float>(c.x), static_cast<float>(c.y));
-    EXPECT_EQ(s.board.Clicked(), c.taken) << c.x << "," << c.y;
-    if (c.taken) {
+    EXPECT_EQ(s.board.Clicked(), taken) << c.x << "," << c.y;
+    if (taken) {
       EXPECT_EQ(s.board.ClickCol(), c.col) << c.x << "," << c.y;
       EXPECT_EQ(s.board.ClickRow(), c.row) << c.x << "," << c.y;
     }
@@ -211,17 +219,16 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   // The same three numbers come up again.
   const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};
   s.random.Append({DrawOf(coming[0]), DrawOf(coming[1]), DrawOf(coming[2])});
-  s.frm.MouseDown(1, 0, 300.0f, 240.0f);  // "ひたすらモード"
+  s.PressMenuItem(static_cast<int>(GameMode::Endless));
   ASSERT_EQ(s.frm.InGame, WindowState::Game);
   ASSERT_EQ(s.TickUntil(B::Waiting, 40), "");
   const Surface& screen = s.host.screen;
-  const float points = 32 * s.frm.FontScale;
-  constexpr Color kBlue = Bgr(0xFF0000);
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "SCORE       0"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, points, kBlue, "     1"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 400, 216, 80), Shade::Background, 432, 400, points, kBlue, "   100"));
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(ShowsFace(screen, i == 0 ? 424 : 424 + 72 * i, 144, s.frm.PicPanels, coming[i])) << "preview " << i;
+  const float scale = s.frm.FontScale;
+  EXPECT_TRUE(ShowsValue(screen, kScoreArea, scale, "SCORE       0"));
+  EXPECT_TRUE(ShowsValue(screen, kLevelArea, scale, "     1"));
+  EXPECT_TRUE(ShowsValue(screen, kTimeArea, scale, "   100"));
+  for (std::size_t i = 0; i < kPreviews.size(); ++i) {
+    EXPECT_TRUE(ShowsFace(screen, kPreviews[i].x, kPreviews[i].y, s.frm.PicPanels, coming[i])) << "preview " << i;
   }
 
   s.Layout({"......", "......", ".1....", "......", "......", "......"}, 1, 1);
@@ -230,14 +237,14 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   s.ClickCell(2, 2);
   ASSERT_EQ(s.TickUntil(B::Vanishing, 10), "");
   EXPECT_EQ(s.board.Chain(), 1);
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "      20 \u00D7 1"))
+  EXPECT_TRUE(ShowsValue(screen, kScoreArea, scale, "      20 \u00D7 1"))
       << "two panels times 10, times the first step squared";
   ASSERT_EQ(s.TickUntil(B::Waiting, 20), "");
   EXPECT_EQ(s.board.Score(), 20);
   EXPECT_EQ(s.board.Level(), 1);
   EXPECT_EQ(s.board.Time(), time - 1) << "only the frame of the placement took time; a first step buys none";
-  EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, points, kBlue, "SCORE      20"));
-  EXPECT_TRUE(ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, points, kBlue, "     1"));
+  EXPECT_TRUE(ShowsValue(screen, kScoreArea, scale, "SCORE      20"));
+  EXPECT_TRUE(ShowsValue(screen, kLevelArea, scale, "     1"));
 }
 
 TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {
@@ -259,11 +266,17 @@ TEST_F(BoardTest, BestScoreOfTheModePlayedRisesAndSurvivesTheNextStart) {
 TEST_F(BoardTest, MarkTargetsCountsTheCellsAroundTheCursorOnTheBoard) {
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   struct Case {
-    int col, row, want;
-  } cases[] = {{0, 0, 4}, {5, 5, 4}, {0, 3, 6}, {2, 2, 9}};
+    int col, row;
+    int targets;
+  } cases[] = {
+      {.col = 0, .row = 0, .targets = 4},
+      {.col = 5, .row = 5, .targets = 4},
+      {.col = 0, .row = 3, .targets = 6},
+      {.col = 2, .row = 2, .targets = 9},
+  };
   for (const Case& c : cases) {
     s.Layout({"......", "......", "......", "......", "......", "......"}, c.col, c.row);
-    EXPECT_EQ(s.CountPanels(P::Target), c.want) << c.col << "," << c.row;
+    EXPECT_EQ(s.CountPanels(P::Target), c.targets) << c.col << "," << c.row;
   }
   s.Layout({"......", ".1....", "......", "......", "......", "......"}, 1, 1);
   EXPECT_EQ(s.CountPanels(P::Target), 8) << "a filled cursor cell is no target";

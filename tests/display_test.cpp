@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/number_text.h"
@@ -15,108 +15,105 @@ using B = BoardState;
 using M = GameMode;
 using P = PanelState;
 
-constexpr Color kWhite = Bgr(0xFFFFFF);
-constexpr Color kBlue = Bgr(0xFF0000);
-constexpr Color kRed = Bgr(0x0000FF);
-constexpr Color kYellow = Bgr(0x00FFFF);
-
 struct DisplayTest : ::testing::Test {
   Scene s;
   Surface& shown() { return s.frm.PicGame; }
   float Points(int base) const { return static_cast<float>(base) * s.frm.FontScale; }
-  bool ShowsFace(int x, int y, int number) { return ::ShowsFace(shown(), x, y, s.frm.PicPanels, number); }
 };
 
+// The first frame of a game, as a whole picture: the background, the mode's
+// name and the headings, row 0 of the board as six white boxes, the three
+// panels to come, and score, level and time at their start. The level
+// area's fill covers the top row of the "TIME" heading.
 TEST_F(DisplayTest, TheFirstFrameOfAGame) {
-  s.random.Append({0.0f, 0.2f, 0.9f});  // 1, then 2 and 5 to follow
-  s.StartGame(GameMode::Endless);
-  s.Tick();
-  const Surface& g = shown();
-  EXPECT_TRUE(AllColor(g, Block(16, 16, 384, 64), kWhite)) << "row 0 as six white boxes";
-  EXPECT_TRUE(AllColor(g, Block(0, 80, 424, 336), Shade::Background)) << "the rest of the board is not drawn yet";
-  EXPECT_TRUE(ShowsText(g, Block(424, 0, 216, 80), Shade::Background, 432, 16, Points(28), kBlue, "HITASURA"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 80, 216, 64), Shade::Background, 432, 80, Points(28), kRed, "PANEL"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 208, 216, 64), Shade::Background, 432, 208, Points(28), kRed, "LEVEL"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 272, 216, 64), Shade::Background, 432, 272, Points(32), kBlue, "     1"));
-  // The level area's fill covers the top row of the "TIME" heading's cell.
-  EXPECT_TRUE(ShowsText(g, Block(424, 337, 216, 63), Shade::Background, 432, 336, Points(28), kRed, "TIME"));
-  EXPECT_TRUE(ShowsText(g, Block(424, 400, 216, 80), Shade::Background, 432, 400, Points(32), kBlue, "   100"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 416, 424, 64), Shade::Background, 16, 416, Points(32), kBlue, "SCORE       0"));
-  EXPECT_TRUE(ShowsFace(424, 144, 1));
-  EXPECT_TRUE(ShowsFace(496, 144, 2));
-  EXPECT_TRUE(ShowsFace(568, 144, 5));
-
-  s.Tick();
-  EXPECT_TRUE(ShowsFace(16, 16, 0) && ShowsFace(336, 16, 0)) << "frame 2: row 0 shows its empty faces";
-}
-
-TEST_F(DisplayTest, ThePuzzleModeNamesItself) {
-  s.StartGame(GameMode::Puzzle);
-  s.Tick();
-  EXPECT_TRUE(ShowsText(shown(), Block(424, 0, 216, 80), Shade::Background, 432, 16, Points(28), kBlue, "PUZZLE"));
-}
-
-TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
-  // Bit s of each row: whether a dirty panel in panel state s is repainted.
   struct Case {
-    BoardState board_state;
-    unsigned painted;
-  } cases[] = {
-      {B::Opening, 0b00100}, {B::Waiting, 0b11111}, {B::Placing, 0b00101}, {B::Vanishing, 0b01000},
-      {B::Adding, 0b10000},  {B::Over, 0b11111},    {static_cast<BoardState>(5), 0},
-  };
-  constexpr Color kUnpainted = Bgr(0x123456);
-  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
+    GameMode mode;
+    const char* name;
+  } cases[] = {{.mode = M::Endless, .name = "HITASURA"}, {.mode = M::Puzzle, .name = "PUZZLE"}};
   for (const Case& c : cases) {
-    for (int ps = 0; ps <= 4; ++ps) {
-      CPanel& panel = s.board.Panel(5, 5);
-      panel.ChangeState(static_cast<PanelState>(ps));
-      s.board.State() = c.board_state;
-      shown().FillBox(336, 336, 399, 399, kUnpainted);
-      s.ForgetWhatIsShown();
-      s.Paint();
-      const bool repainted = CountColor(shown(), Block(336, 336, 64, 64), kUnpainted) == 0;
-      EXPECT_EQ(repainted, ((c.painted >> ps) & 1u) != 0) << "board state " << c.board_state << ", panel state " << ps;
+    SCOPED_TRACE(c.name);
+    Scene fresh;
+    fresh.random.Append({0.0f, 0.2f, 0.9f});  // 1, then 2 and 5 to follow
+    fresh.StartGame(c.mode);
+    fresh.Tick();
+    Sketch expected(fresh.frm.FontScale);
+    expected.Text(kModeNames[static_cast<std::size_t>(c.mode)].at, Shade::Blue, c.name)
+        .Text(kHeadings[0].at, Shade::Red, "PANEL")
+        .Text(kHeadings[1].at, Shade::Red, "LEVEL")
+        .Text(kHeadings[2].at, Shade::Red, "TIME");
+    for (int col = 0; col < kBoardCells; ++col) expected.Fill(CellArea(col, 0), Shade::White);
+    const Surface& sheet = fresh.frm.PicPanels;
+    expected.Face(kPreviews[0], sheet, 1).Face(kPreviews[1], sheet, 2).Face(kPreviews[2], sheet, 5);
+    for (const ValueArea& area : {kScoreArea, kLevelArea, kTimeArea}) expected.Fill(area.area, Shade::Background);
+    const auto at = [](const ValueArea& v) { return TextPlace{.x = v.area.x0, .y = v.area.y0, .size = v.size}; };
+    expected.Text(at(kScoreArea), Shade::Blue, "SCORE       0")
+        .Text(at(kLevelArea), Shade::Blue, "     1")
+        .Text(at(kTimeArea), Shade::Blue, "   100");
+    EXPECT_TRUE(SameArea(fresh.host.screen, expected.Picture(), kWholePicture));
+
+    fresh.Tick();
+    for (int col = 0; col < kBoardCells; ++col) {
+      const Rect cell = CellArea(col, 0);
+      EXPECT_TRUE(ShowsFace(fresh.host.screen, cell.x0, cell.y0, sheet, 0)) << "frame 2: row 0 shows its empty faces";
     }
   }
 }
 
-// The pixels `text` inks fully when drawn at (x, y) in `points`: those that
-// show its colour itself whatever lies under it.
-std::vector<bool> FullyInked(int x, int y, float points, std::string_view text) {
-  constexpr Color kInk = Bgr(0xFFFFFF);
-  Surface alone(kGameWidth, kGameHeight);
-  alone.SetFont(&OpenedGameFont());
-  alone.FontSize = points;
-  alone.TextColor = kInk;
-  PrintAt(alone, x, y, text);
-  std::vector<bool> inked;
-  for (int py = 0; py < kGameHeight; ++py) {
-    for (int px = 0; px < kGameWidth; ++px) inked.push_back(alone.Pixel(px, py) == kInk);
+TEST_F(DisplayTest, EachBoardStateRepaintsOnlyThePanelsItAdmits) {
+  struct Case {
+    BoardState board_state;
+    std::vector<PanelState> painted;  // the states in which a dirty panel is repainted
+  } cases[] = {
+      {.board_state = B::Opening, .painted = {P::Appear}},
+      {.board_state = B::Waiting, .painted = {P::Still, P::Target, P::Appear, P::Vanish, P::Change}},
+      {.board_state = B::Placing, .painted = {P::Still, P::Appear}},
+      {.board_state = B::Vanishing, .painted = {P::Vanish}},
+      {.board_state = B::Adding, .painted = {P::Change}},
+      {.board_state = B::Over, .painted = {P::Still, P::Target, P::Appear, P::Vanish, P::Change}},
+      {.board_state = static_cast<BoardState>(5), .painted = {}},
+  };
+  constexpr Color kUnpainted = Bgr(0x123456);
+  const Rect cell = CellArea(5, 5);
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
+  for (const Case& c : cases) {
+    for (const P panel_state : {P::Still, P::Target, P::Appear, P::Vanish, P::Change}) {
+      s.board.Panel(5, 5).ChangeState(panel_state);
+      s.board.State() = c.board_state;
+      shown().FillBox(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kUnpainted);
+      s.ForgetWhatIsShown();
+      s.Paint();
+      const bool repainted = CountColor(shown(), cell, kUnpainted) == 0;
+      const bool admitted = std::find(c.painted.begin(), c.painted.end(), panel_state) != c.painted.end();
+      EXPECT_EQ(repainted, admitted) << "board state " << c.board_state << ", panel state " << panel_state;
+    }
   }
-  return inked;
 }
 
-std::vector<bool> PixelsOf(const Surface& shown, Color color) {
-  std::vector<bool> found;
+// The pixels of `shown` in `color` as white on black, the rest black.
+Surface PixelsOf(const Surface& shown, Color color) {
+  Surface found(shown.Width(), shown.Height());
   for (int y = 0; y < shown.Height(); ++y) {
-    for (int x = 0; x < shown.Width(); ++x) found.push_back(shown.Pixel(x, y) == color);
+    for (int x = 0; x < shown.Width(); ++x) found.MutableRow(y)[x] = shown.Pixel(x, y) == color ? Shade::White : 0;
   }
   return found;
 }
 
 // From the frame the game ends in to the end of the wipe under it, the
-// yellow on the screen is "GAME OVER" at (75, 144), whole, and nothing else.
+// yellow on the screen is "GAME OVER" whole, and nothing else: the pixels it
+// inks fully, which show its colour whatever lies under it.
 TEST_F(DisplayTest, GameOverStaysWholeOverTheWipe) {
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "......", "123451", "......", "......", "......"}, 2, 2);
   s.board.Time() = 1;
   s.Tick();
   ASSERT_EQ(s.board.State(), B::Over);
-  const std::vector<bool> text = FullyInked(75, 144, Points(32), "GAME OVER");
-  EXPECT_GT(std::count(text.begin(), text.end(), true), 200);
+  const Surface text = PixelsOf(TextAlone(kGameWidth, kGameHeight, Shade::Black, kGameOver.at.x, kGameOver.at.y,
+                                          Points(kGameOver.at.size), Shade::White, "GAME OVER"),
+                                Shade::White);
+  EXPECT_GT(CountColor(text, kWholePicture, Shade::White), 200);
   for (int frame = 0; frame <= 6; ++frame) {
-    EXPECT_TRUE(PixelsOf(s.host.screen, kYellow) == text) << "frame " << frame << " of the wipe";
+    EXPECT_TRUE(SameArea(PixelsOf(s.host.screen, Shade::Yellow), text, kWholePicture))
+        << "frame " << frame << " of the wipe";
     s.Tick();
   }
 }
@@ -129,15 +126,54 @@ TEST_F(DisplayTest, EachValueAreaShowsItsNewTextAloneWhereTheFirstFrameWroteIt) 
   struct Values {
     const char* change;
     std::int32_t score;
-    std::int16_t level, time;  // the time before the frame, which takes one off
-    const char *score_text, *level_text, *time_text;
+    std::int16_t level;
+    std::int16_t time;  // before the frame, which takes one off
+    const char* score_text;
+    const char* level_text;
+    const char* time_text;
   } frames[] = {
-      {"all wider", 12345678, 888, 8889, "SCORE12345678", "   888", "   889"},
-      {"all narrower", 5, 2, 12, "SCORE       5", "     2", "     2"},
-      {"the time alone", 5, 2, 11, "SCORE       5", "     2", "     1"},
-      {"nothing shown", 5, 2, 10, "SCORE       5", "     2", "     1"},
-      {"the score alone, by its last digits", 15, 2, 9, "SCORE      15", "     2", "     1"},
-      {"the level alone", 15, 10, 8, "SCORE      15", "    10", "     1"},
+      {.change = "all wider",
+       .score = 12345678,
+       .level = 888,
+       .time = 8889,
+       .score_text = "SCORE12345678",
+       .level_text = "   888",
+       .time_text = "   889"},
+      {.change = "all narrower",
+       .score = 5,
+       .level = 2,
+       .time = 12,
+       .score_text = "SCORE       5",
+       .level_text = "     2",
+       .time_text = "     2"},
+      {.change = "the time alone",
+       .score = 5,
+       .level = 2,
+       .time = 11,
+       .score_text = "SCORE       5",
+       .level_text = "     2",
+       .time_text = "     1"},
+      {.change = "nothing shown",
+       .score = 5,
+       .level = 2,
+       .time = 10,
+       .score_text = "SCORE       5",
+       .level_text = "     2",
+       .time_text = "     1"},
+      {.change = "the score alone, by its last digits",
+       .score = 15,
+       .level = 2,
+       .time = 9,
+       .score_text = "SCORE      15",
+       .level_text = "     2",
+       .time_text = "     1"},
+      {.change = "the level alone",
+       .score = 15,
+       .level = 10,
+       .time = 8,
+       .score_text = "SCORE      15",
+       .level_text = "    10",
+       .time_text = "     1"},
   };
   for (const Values& v : frames) {
     SCOPED_TRACE(v.change);
@@ -146,12 +182,9 @@ TEST_F(DisplayTest, EachValueAreaShowsItsNewTextAloneWhereTheFirstFrameWroteIt) 
     s.board.Time() = v.time;
     s.Tick();
     ASSERT_EQ(s.board.State(), B::Waiting);
-    const Surface& screen = s.host.screen;
-    EXPECT_TRUE(ShowsText(screen, Block(0, 416, 424, 64), Shade::Background, 16, 416, Points(32), kBlue, v.score_text));
-    EXPECT_TRUE(
-        ShowsText(screen, Block(424, 272, 216, 64), Shade::Background, 432, 272, Points(32), kBlue, v.level_text));
-    EXPECT_TRUE(
-        ShowsText(screen, Block(424, 400, 216, 80), Shade::Background, 432, 400, Points(32), kBlue, v.time_text));
+    const std::pair<const ValueArea&, const char*> shown_values[] = {
+        {kScoreArea, v.score_text}, {kLevelArea, v.level_text}, {kTimeArea, v.time_text}};
+    for (const auto& [value, text] : shown_values) EXPECT_TRUE(ShowsValue(s.host.screen, value, s.frm.FontScale, text));
   }
 }
 
@@ -159,17 +192,20 @@ TEST_F(DisplayTest, ValueTexts) {
   struct Case {
     GameMode mode;
     BoardState state;
-    std::int16_t merge_count, chain;
-    std::int32_t score;
+    std::int16_t merge_count = 0;
+    std::int16_t chain = 0;
+    std::int32_t score = 0;
     const char* want;
   } scores[] = {
-      {M::Endless, B::Waiting, 0, 0, 0, "SCORE       0"},
-      {M::Endless, B::Waiting, 0, 0, 12345678, "SCORE12345678"},
-      {M::Endless, B::Waiting, 0, 0, 123456789, "SCORE23456789"},  // nine digits keep their last eight
-      {M::Endless, B::Vanishing, 3, 2, 0, "      30 \u00D7 4"},
-      {M::Endless, B::Vanishing, 36, 32767, 0, "\u00D7 1073676289"},
-      {M::Puzzle, B::Vanishing, 3, 2, 140, "SCORE     140"},  // the puzzle mode always shows the score
-      {M::Endless, B::Adding, 3, 2, 140, "SCORE     140"},
+      {.mode = M::Endless, .state = B::Waiting, .want = "SCORE       0"},
+      {.mode = M::Endless, .state = B::Waiting, .score = 12345678, .want = "SCORE12345678"},
+      // Nine digits keep their last eight.
+      {.mode = M::Endless, .state = B::Waiting, .score = 123456789, .want = "SCORE23456789"},
+      {.mode = M::Endless, .state = B::Vanishing, .merge_count = 3, .chain = 2, .want = "      30 \u00D7 4"},
+      {.mode = M::Endless, .state = B::Vanishing, .merge_count = 36, .chain = 32767, .want = "\u00D7 1073676289"},
+      // The puzzle mode always shows the score.
+      {.mode = M::Puzzle, .state = B::Vanishing, .merge_count = 3, .chain = 2, .score = 140, .want = "SCORE     140"},
+      {.mode = M::Endless, .state = B::Adding, .merge_count = 3, .chain = 2, .score = 140, .want = "SCORE     140"},
   };
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   for (const Case& c : scores) {
@@ -187,7 +223,8 @@ TEST_F(DisplayTest, ValueTexts) {
   struct Shown {
     std::int16_t time;
     int want;
-  } times[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {1000, 100}, {32767, 3277}};
+  } times[] = {{.time = 0, .want = 0},  {.time = 1, .want = 1},      {.time = 10, .want = 1},
+               {.time = 11, .want = 2}, {.time = 1000, .want = 100}, {.time = 32767, .want = 3277}};
   for (const Shown& t : times) EXPECT_EQ(ShownTime(t.time), t.want) << t.time;
   EXPECT_EQ(RightAligned(3277, 6), "  3277");
   EXPECT_EQ(RightAligned(-5, 6), "    -5");

@@ -14,21 +14,11 @@
 namespace {
 
 constexpr Color kPoison = 0x123456;
-constexpr Color kBlue = Bgr(0xFF0000);
 
 const char* Env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
-
-// The areas the game screen fills with the background before writing the
-// score line, the level and the time into them.
-constexpr Rect kScoreArea{16, 416, 401, 480};
-constexpr Rect kLevelArea{432, 272, 625, 337};
-constexpr Rect kTimeArea{432, 400, 625, 465};
-// Where the preview faces are copied each frame, and the board's cells.
-constexpr Rect kPreviews{424, 144, 632, 208};
-constexpr Rect kBoard{16, 16, 400, 400};
 
 bool Inside(const Rect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
 
@@ -78,8 +68,14 @@ TEST(StandInFace, ValuesLeaveNoInkOutsideTheAreasClearedForThem) {
     shown.FillBox(0, 0, shown.Width() - 1, shown.Height() - 1, kPoison);
     s.ForgetWhatIsShown();
     s.Paint();
-    EXPECT_EQ(ChangedOutside(shown, kPoison, {kScoreArea, kLevelArea, kTimeArea, kPreviews, kBoard}), 0);
-    for (const Rect& area : {kScoreArea, kLevelArea, kTimeArea}) EXPECT_GT(CountColor(shown, area, kBlue), 0);
+    // The areas the game screen fills with the background before writing
+    // the score line, the level and the time into them; where the preview
+    // faces are copied each frame, and the board's cells.
+    const std::vector<Rect> cleared = {kScoreArea.area, kLevelArea.area, kTimeArea.area};
+    std::vector<Rect> kept = cleared;
+    kept.insert(kept.end(), {kPreviewArea, kBoardArea});
+    EXPECT_EQ(ChangedOutside(shown, kPoison, kept), 0);
+    for (const Rect& area : cleared) EXPECT_GT(CountColor(shown, area, Shade::Blue), 0);
   }
 }
 
@@ -127,27 +123,40 @@ Font& ReferenceFont() {
 // 16 pixels lower.)
 TEST(StandInFace, TextsLieWhereTheReferenceFacePutsThem) {
   struct Text {
-    int base, x, y;
+    TextPlace at;
     const char* text;
   };
+  const auto value = [](const ValueArea& v) { return TextPlace{.x = v.area.x0, .y = v.area.y0, .size = v.size}; };
   const Text texts[] = {
-      {64, 90, 36, "ロクマス"},         {16, 16, 0, "HI-SCORE"},          {16, 144, 0, "HITASURA:       0"},
-      {16, 400, 0, "PUZZLE:       0"},  {28, 140, 216, "ひたすらモード"}, {28, 168, 288, "ぱずるモード"},
-      {28, 140, 360, "ゲームをやめる"}, {16, 116, 442, kCreditLine},      {28, 432, 16, "HITASURA"},
-      {28, 432, 16, "PUZZLE"},          {28, 432, 80, "PANEL"},           {28, 432, 208, "LEVEL"},
-      {28, 432, 336, "TIME"},           {32, 75, 144, "GAME OVER"},       {32, 16, 416, "SCORE12345678"},
-      {32, 16, 416, "      30 × 4"},    {32, 432, 272, " 32767"},         {32, 432, 400, "  3277"},
+      {.at = kTitle.at, .text = "ロクマス"},
+      {.at = kBestScoresLabel.at, .text = "HI-SCORE"},
+      {.at = kBestScores[0].at, .text = "HITASURA:       0"},
+      {.at = kBestScores[1].at, .text = "PUZZLE:       0"},
+      {.at = kMenu[0].at, .text = "ひたすらモード"},
+      {.at = kMenu[1].at, .text = "ぱずるモード"},
+      {.at = kMenu[2].at, .text = "ゲームをやめる"},
+      {.at = kCreditAt, .text = kCreditLine},
+      {.at = kModeNames[0].at, .text = "HITASURA"},
+      {.at = kModeNames[1].at, .text = "PUZZLE"},
+      {.at = kHeadings[0].at, .text = "PANEL"},
+      {.at = kHeadings[1].at, .text = "LEVEL"},
+      {.at = kHeadings[2].at, .text = "TIME"},
+      {.at = kGameOver.at, .text = "GAME OVER"},
+      {.at = value(kScoreArea), .text = "SCORE12345678"},
+      {.at = value(kScoreArea), .text = "      30 × 4"},
+      {.at = value(kLevelArea), .text = " 32767"},
+      {.at = value(kTimeArea), .text = "  3277"},
   };
   Font& game = OpenedGameFont();
   Font& reference = ReferenceFont();
   ASSERT_EQ(reference.Family(), "IPAGothic");
   const float scale = FontScaleFor(15);
   for (const Text& t : texts) {
-    SCOPED_TRACE(testing::Message() << '"' << t.text << "\" at " << t.x << "," << t.y << " size " << t.base);
-    const float points = static_cast<float>(t.base) * scale;
-    const InkBox got = InkOf(game, points, t.x, t.y, t.text);
-    const InkBox want = InkOf(reference, points, t.x, t.y, t.text);
-    const int slack = t.base < 64 ? 3 : 6;
+    SCOPED_TRACE(testing::Message() << '"' << t.text << "\" at " << t.at.x << "," << t.at.y << " size " << t.at.size);
+    const float points = static_cast<float>(t.at.size) * scale;
+    const InkBox got = InkOf(game, points, t.at.x, t.at.y, t.text);
+    const InkBox want = InkOf(reference, points, t.at.x, t.at.y, t.text);
+    const int slack = t.at.size < 64 ? 3 : 6;
     EXPECT_NEAR(got.x0, want.x0, slack);
     EXPECT_NEAR(got.y0, want.y0, slack);
     EXPECT_NEAR(got.x1, want.x1, slack);

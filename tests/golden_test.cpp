@@ -74,16 +74,13 @@ struct PictureAreas {
 
   PictureAreas() : area_of(static_cast<std::size_t>(kGameWidth) * kGameHeight) {
     std::vector<std::pair<std::string, Rect>> areas = {
-        {"p:previews", Rect{424, 144, 632, 208}},
-        {"p:score", Rect{16, 416, 401, 480}},
-        {"p:level", Rect{432, 272, 625, 337}},
-        {"p:time", Rect{432, 400, 625, 465}},
+        {"p:previews", kPreviewArea},
+        {"p:score", kScoreArea.area},
+        {"p:level", kLevelArea.area},
+        {"p:time", kTimeArea.area},
     };
     for (int c = 0; c < kBoardCells; ++c) {
-      for (int r = 0; r < kBoardCells; ++r) {
-        const int x = kBoardLeft + kPanelSize * c, y = kBoardTop + kPanelSize * r;
-        areas.push_back({CellName("p", c, r), Rect{x, y, x + kPanelSize, y + kPanelSize}});
-      }
+      for (int r = 0; r < kBoardCells; ++r) areas.push_back({CellName("p", c, r), CellArea(c, r)});
     }
     names.push_back("p:rest");
     for (const auto& [name, rect] : areas) {
@@ -229,7 +226,8 @@ void Play(Replay& replay, bool record, const FrameSeen& seen) {
           }
         }
         if (best_c < 0) best_c = best_r = 0;
-        replay.presses.push_back({frame, kBoardLeft + 64 * best_c + 20, kBoardTop + 64 * best_r + 40});
+        const Rect cell = CellArea(best_c, best_r);
+        replay.presses.push_back({frame, cell.x0 + 20, cell.y0 + 40});
       }
     }
     while (next < replay.presses.size() && replay.presses[next].frame == frame) {

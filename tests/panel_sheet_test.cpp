@@ -7,8 +7,8 @@
 #include "support/scene.h"
 
 namespace {
-constexpr Color kBlack = Bgr(0x000000), kWhite = Bgr(0xFFFFFF), kGreen = Bgr(0x008000), kGrey = Bgr(0x808080),
-                kRed = Bgr(0x0000FF);
+constexpr Color kBlack = Shade::Black, kWhite = Shade::White, kGreen = Shade::DarkGreen, kGrey = Shade::Grey,
+                kRed = Shade::Red;
 
 struct Pip {
   int x, y;
@@ -20,16 +20,36 @@ struct Face {
 };
 
 const std::vector<Face> kFaces = {
-    {0, 0, kGreen, kBlack, 0, {}},
-    {1, 0, kGreen, kBlack, 0, {}},
-    {0, 2, kWhite, kBlack, kBlack, {{20, 20}, {44, 44}}},
-    {1, 2, kBlack, kWhite, kGrey, {{20, 20}, {44, 44}}},
-    {0, 3, kWhite, kBlack, kBlack, {{15, 48}, {32, 32}, {49, 15}}},
-    {1, 3, kBlack, kWhite, kGrey, {{15, 48}, {32, 32}, {49, 15}}},
-    {0, 4, kWhite, kBlack, kBlack, {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
-    {1, 4, kBlack, kWhite, kGrey, {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
-    {0, 5, kWhite, kBlack, kBlack, {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
-    {1, 5, kBlack, kWhite, kGrey, {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
+    {.color = 0, .number = 0, .face = kGreen, .border = kBlack, .pip = 0, .pips = {}},
+    {.color = 1, .number = 0, .face = kGreen, .border = kBlack, .pip = 0, .pips = {}},
+    {.color = 0, .number = 2, .face = kWhite, .border = kBlack, .pip = kBlack, .pips = {{20, 20}, {44, 44}}},
+    {.color = 1, .number = 2, .face = kBlack, .border = kWhite, .pip = kGrey, .pips = {{20, 20}, {44, 44}}},
+    {.color = 0, .number = 3, .face = kWhite, .border = kBlack, .pip = kBlack, .pips = {{15, 48}, {32, 32}, {49, 15}}},
+    {.color = 1, .number = 3, .face = kBlack, .border = kWhite, .pip = kGrey, .pips = {{15, 48}, {32, 32}, {49, 15}}},
+    {.color = 0,
+     .number = 4,
+     .face = kWhite,
+     .border = kBlack,
+     .pip = kBlack,
+     .pips = {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
+    {.color = 1,
+     .number = 4,
+     .face = kBlack,
+     .border = kWhite,
+     .pip = kGrey,
+     .pips = {{17, 17}, {47, 17}, {17, 47}, {47, 47}}},
+    {.color = 0,
+     .number = 5,
+     .face = kWhite,
+     .border = kBlack,
+     .pip = kBlack,
+     .pips = {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
+    {.color = 1,
+     .number = 5,
+     .face = kBlack,
+     .border = kWhite,
+     .pip = kGrey,
+     .pips = {{16, 16}, {48, 16}, {16, 48}, {48, 48}, {32, 32}}},
 };
 
 struct PanelSheetTest : ::testing::Test {

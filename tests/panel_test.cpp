@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "board/panel.h"
+#include "support/pixels.h"
 #include "support/scene.h"
 
 namespace {
-constexpr int kX = 80, kY = 144;
+const Rect kCell = CellArea(1, 2);
 constexpr Color kUnpainted = Bgr(0x123456);  // no picture of a panel uses it
 
 // What a panel leaves in its cell after Paint.
@@ -17,41 +18,49 @@ struct PanelTest : ::testing::Test {
   Scene scene;
   CPanel panel;
   CellShown shown;  // what the cell shows, as the window's draw state keeps it
-  void SetUp() override { panel.Move(kX, kY); }
+  void SetUp() override { panel.Move(static_cast<std::int16_t>(kCell.x0), static_cast<std::int16_t>(kCell.y0)); }
 
-  std::vector<Color> Cell(const Surface& s, int x, int y) const {
-    std::vector<Color> cell;
-    for (int r = 0; r < 64; ++r) cell.insert(cell.end(), s.Row(y + r) + x, s.Row(y + r) + x + 64);
+  // The 64 × 64 block at (x, y) of `s` as a picture of its own.
+  static Surface Cell(const Surface& s, int x, int y) {
+    Surface cell(kPanelSize, kPanelSize);
+    BitBlt(cell, 0, 0, kPanelSize, kPanelSize, s, x, y);
     return cell;
   }
-  std::vector<Color> Painted() {
+  Surface Painted() {
     Surface& game = scene.frm.PicGame;
-    game.FillBox(kX, kY, kX + 63, kY + 63, kUnpainted);
+    game.FillBox(kCell.x0, kCell.y0, kCell.x1 - 1, kCell.y1 - 1, kUnpainted);
     panel.Paint(game, scene.frm.PicPanels, shown);
-    return Cell(game, kX, kY);
+    return Cell(game, kCell.x0, kCell.y0);
   }
-  std::vector<Color> Face(int color, int number) const {
-    return Cell(scene.frm.PicPanels, 64 * number, 64 * color);
-  }
+  Surface Face(int color, int number) const { return Cell(scene.frm.PicPanels, 64 * number, 64 * color); }
   // The face with the empty face's left `64 - 16 cd` columns over its middle.
-  std::vector<Color> Wipe(int color, int number, int cd) const {
-    std::vector<Color> cell = Face(color, number);
-    const std::vector<Color> empty = Face(0, 0);
-    for (int r = 0; r < 64; ++r) {
-      for (int i = 0; i < 64 - 16 * cd; ++i) cell[static_cast<std::size_t>(r * 64 + 8 * cd + i)] = empty[static_cast<std::size_t>(r * 64 + i)];
-    }
+  Surface Wipe(int color, int number, int cd) const {
+    Surface cell = Face(color, number);
+    BitBlt(cell, 8 * cd, 0, kPanelSize - 16 * cd, kPanelSize, scene.frm.PicPanels, 0, 0);
     return cell;
   }
-  std::vector<Color> Expected(Picture p, int color, int number, int cd) const {
+  Surface Plain(Color color) const {
+    Surface cell(kPanelSize, kPanelSize);
+    cell.FillBox(0, 0, kPanelSize - 1, kPanelSize - 1, color);
+    return cell;
+  }
+  Surface Expected(Picture p, int color, int number, int cd) const {
     switch (p) {
-      case Picture::Nothing: return std::vector<Color>(64 * 64, kUnpainted);
-      case Picture::WhiteBox: return std::vector<Color>(64 * 64, Bgr(0xFFFFFF));
+      case Picture::Nothing:
+        return Plain(kUnpainted);
+      case Picture::WhiteBox:
+        return Plain(Shade::White);
       case Picture::Face: return Face(color, number);
       case Picture::Wipe: return Wipe(color, number, cd);
     }
     return {};
   }
 };
+
+// Whether two pictures of a cell are the same, saying where they first differ.
+::testing::AssertionResult SameCell(const Surface& seen, const Surface& expected) {
+  return SameArea(seen, expected, Block(0, 0, kPanelSize, kPanelSize));
+}
 
 struct Step {
   PanelState state;
@@ -69,7 +78,7 @@ void ExpectFrames(PanelTest& t, const std::vector<Step>& frames, PanelColor colo
     EXPECT_EQ(t.panel.GetCountdown(), s.countdown);
     EXPECT_EQ(t.panel.GetNumber(), s.number);
     const int painted_color = s.number == 0 ? 0 : static_cast<int>(color);
-    EXPECT_TRUE(t.Painted() == t.Expected(s.picture, painted_color, s.number, s.countdown));
+    EXPECT_TRUE(SameCell(t.Painted(), t.Expected(s.picture, painted_color, s.number, s.countdown)));
   }
 }
 
@@ -136,12 +145,16 @@ TEST_F(PanelTest, TargetStaysMarkedAndDirtyUntilTheBoardChangesIt) {
   EXPECT_EQ(panel.GetState(), S::Target);
   EXPECT_EQ(panel.GetCountdown(), 0);
   EXPECT_TRUE(panel.IsDirty());
-  // The empty face with a one-pixel yellow square from (16, 16) to (47, 47).
-  std::vector<Color> expected = Face(0, 0);
-  for (int i = 16; i <= 47; ++i) {
-    for (int at : {16 * 64 + i, 47 * 64 + i, i * 64 + 16, i * 64 + 47}) expected[static_cast<std::size_t>(at)] = Bgr(0x00FFFF);
-  }
-  EXPECT_TRUE(Painted() == expected);
+  // The empty face with a one-pixel yellow square 16 pixels inside the cell.
+  Surface expected = Face(0, 0);
+  expected.Box(kTargetMarkInset, kTargetMarkInset, kPanelSize - 1 - kTargetMarkInset, kPanelSize - 1 - kTargetMarkInset,
+               Shade::Yellow);
+  EXPECT_TRUE(SameCell(Painted(), expected));
+  EXPECT_TRUE(SameCell(Painted(), Plain(kUnpainted))) << "a mark once drawn is left as it is";
+  panel.ChangeState(S::Target);
+  EXPECT_TRUE(SameCell(Painted(), Plain(kUnpainted))) << "nor drawn again when the cell is marked anew";
+  shown = {};
+  EXPECT_TRUE(SameCell(Painted(), expected)) << "drawn again once the picture no longer shows it";
 }
 
 TEST_F(PanelTest, ChangeStateToNoStateChangesNothing) {
@@ -161,23 +174,31 @@ TEST_F(PanelTest, ChangeStateToNoStateChangesNothing) {
 TEST_F(PanelTest, AddCountsWhiteUpWithWrapAndBreaksBlackPastFive) {
   struct Case {
     PanelColor color;
-    std::int16_t number, add;
-    PanelColor want_color;
-    std::int16_t want_number;
+    std::int16_t number;
+    std::int16_t add;
+    PanelColor becomes;
+    std::int16_t becomes_number;
   } cases[] = {
-      {PC::White, 5, 1, PC::White, 1}, {PC::White, 3, 1, PC::White, 4}, {PC::White, 1, 1, PC::White, 2},
-      {PC::Black, 3, 2, PC::Black, 3},  // 3 + 2 is not past 5: the black panel holds
-      {PC::Black, 3, 3, PC::White, 0},  // 3 + 3 breaks it into an empty white cell
-      {PC::Black, 5, 1, PC::White, 0}, {PC::Black, 4, 1, PC::Black, 4}, {PC::Black, 4, 2, PC::White, 0},
-      {PC::Black, 5, 32767, PC::White, 0},  // a chain as long as a field can count
+      {.color = PC::White, .number = 5, .add = 1, .becomes = PC::White, .becomes_number = 1},
+      {.color = PC::White, .number = 3, .add = 1, .becomes = PC::White, .becomes_number = 4},
+      {.color = PC::White, .number = 1, .add = 1, .becomes = PC::White, .becomes_number = 2},
+      // 3 + 2 is not past 5: the black panel holds.
+      {.color = PC::Black, .number = 3, .add = 2, .becomes = PC::Black, .becomes_number = 3},
+      // 3 + 3 breaks it into an empty white cell.
+      {.color = PC::Black, .number = 3, .add = 3, .becomes = PC::White, .becomes_number = 0},
+      {.color = PC::Black, .number = 5, .add = 1, .becomes = PC::White, .becomes_number = 0},
+      {.color = PC::Black, .number = 4, .add = 1, .becomes = PC::Black, .becomes_number = 4},
+      {.color = PC::Black, .number = 4, .add = 2, .becomes = PC::White, .becomes_number = 0},
+      // A chain as long as a field can count.
+      {.color = PC::Black, .number = 5, .add = 32767, .becomes = PC::White, .becomes_number = 0},
   };
   for (const Case& c : cases) {
     CPanel p;
     p.Place(c.color, c.number);
     Rest(p);
     p.Add(c.add);
-    EXPECT_EQ(p.GetColor(), c.want_color) << c.color << "," << c.number << " + " << c.add;
-    EXPECT_EQ(p.GetNumber(), c.want_number) << c.color << "," << c.number << " + " << c.add;
+    EXPECT_EQ(p.GetColor(), c.becomes) << c.color << "," << c.number << " + " << c.add;
+    EXPECT_EQ(p.GetNumber(), c.becomes_number) << c.color << "," << c.number << " + " << c.add;
     EXPECT_EQ(p.GetState(), S::Change);
     EXPECT_EQ(p.GetCountdown(), 1);
     EXPECT_TRUE(p.IsDirty());
@@ -194,9 +215,9 @@ TEST_F(PanelTest, InitInTheMiddleOfAnEffectLeavesAnEmptyCleanPanelInPlace) {
   EXPECT_FALSE(panel.IsDirty());
   EXPECT_EQ(panel.GetNumber(), 0);
   EXPECT_EQ(panel.GetColor(), PanelColor::White);
-  EXPECT_TRUE(Painted() == Expected(Picture::Nothing, 0, 0, 0));
+  EXPECT_TRUE(SameCell(Painted(), Plain(kUnpainted)));
   panel.ChangeState(S::Still);
-  EXPECT_TRUE(Painted() == Face(0, 0)) << "the panel kept its place";
+  EXPECT_TRUE(SameCell(Painted(), Face(0, 0))) << "the panel kept its place";
 }
 
 TEST_F(PanelTest, PlaceCutsAVanishShort) {

@@ -75,9 +75,15 @@ TEST_F(PuzzleTest, StrengthFallsWithTheLevel) {
     float u;
     std::int16_t strength;
   } cases[] = {
-      {1, 0.99f, 5},  {3, 0.99f, 5},  {4, 0.99f, 5},  {7, 0.99f, 5},  {8, 0.49f, 5},   {8, 0.5f, 4},
-      {11, 0.99f, 4}, {12, 0.34f, 4}, {12, 0.99f, 3}, {16, 0.99f, 2}, {16, 0.74f, 3},  {20, 0.99f, 1},
-      {20, 0.79f, 2}, {24, 0.99f, 1}, {24, 0.5f, 2},  {24, 0.49f, 3}, {100, 0.0f, 5},  {100, 0.99f, 1},
+      {.level = 1, .u = 0.99f, .strength = 5},  {.level = 3, .u = 0.99f, .strength = 5},
+      {.level = 4, .u = 0.99f, .strength = 5},  {.level = 7, .u = 0.99f, .strength = 5},
+      {.level = 8, .u = 0.49f, .strength = 5},  {.level = 8, .u = 0.5f, .strength = 4},
+      {.level = 11, .u = 0.99f, .strength = 4}, {.level = 12, .u = 0.34f, .strength = 4},
+      {.level = 12, .u = 0.99f, .strength = 3}, {.level = 16, .u = 0.99f, .strength = 2},
+      {.level = 16, .u = 0.74f, .strength = 3}, {.level = 20, .u = 0.99f, .strength = 1},
+      {.level = 20, .u = 0.79f, .strength = 2}, {.level = 24, .u = 0.99f, .strength = 1},
+      {.level = 24, .u = 0.5f, .strength = 2},  {.level = 24, .u = 0.49f, .strength = 3},
+      {.level = 100, .u = 0.0f, .strength = 5}, {.level = 100, .u = 0.99f, .strength = 1},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
@@ -94,14 +100,21 @@ TEST_F(PuzzleTest, AStageClearCreditsTheTimeShownAndScattersALargerSet) {
     std::int16_t level;
     std::int16_t time_before_frame;
     std::int32_t bonus;
-    std::int16_t new_level, new_time;
+    std::int16_t new_level;
+    std::int16_t new_time;
     int new_panels;
   } cases[] = {
-      {1, 852, 86, 2, 901, 2},
-      {7, 852, 86, 8, 851 + 225, 2},
-      {8, 852, 86, 9, 851 + 250, 3},
-      {16, 11, 1, 17, 10 + (17 + 2) * 25, 4},
-      {1, 32767, 3277, 2, 32767, 2},  // the time is held at its limit
+      {.level = 1, .time_before_frame = 852, .bonus = 86, .new_level = 2, .new_time = 901, .new_panels = 2},
+      {.level = 7, .time_before_frame = 852, .bonus = 86, .new_level = 8, .new_time = 851 + 225, .new_panels = 2},
+      {.level = 8, .time_before_frame = 852, .bonus = 86, .new_level = 9, .new_time = 851 + 250, .new_panels = 3},
+      {.level = 16,
+       .time_before_frame = 11,
+       .bonus = 1,
+       .new_level = 17,
+       .new_time = 10 + (17 + 2) * 25,
+       .new_panels = 4},
+      // The time is held at its limit.
+      {.level = 1, .time_before_frame = 32767, .bonus = 3277, .new_level = 2, .new_time = 32767, .new_panels = 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));

@@ -7,9 +7,10 @@
 #include "support/scene.h"
 
 namespace {
-constexpr Rect kWhole = Block(0, 0, 640, 480);
-
 void PointAt(Scene& s, int x, int y) { s.frm.MouseMove(0, 0, static_cast<float>(x), static_cast<float>(y)); }
+void PointAt(Scene& s, Spot p) { PointAt(s, p.x, p.y); }
+
+const Spot kOnEndless = InMenuBand(0), kOnPuzzle = InMenuBand(1), kOnQuit = InMenuBand(kQuitItem);
 
 // The title as a window that has just opened draws it, with the pointer at
 // (x, y) and the given best scores.
@@ -19,16 +20,17 @@ void ExpectTitleAsIfFresh(Scene& seen, int x, int y, std::int32_t endless_best, 
   fresh.board.HiScore(GameMode::Puzzle) = puzzle_best;
   PointAt(fresh, x, y);
   fresh.Tick();
-  EXPECT_TRUE(SameArea(seen.host.screen, fresh.host.screen, kWhole));
+  EXPECT_TRUE(SameArea(seen.host.screen, fresh.host.screen, kWholePicture));
 }
 
 TEST(TitleRedraw, ShowsTheItemNowUnderThePointer) {
   Scene s;
-  struct Step {
-    int x, y;
-  } steps[] = {{300, 240}, {300, 310}, {310, 312}, {300, 390}, {600, 390}, {300, 240}};
-  for (const Step& step : steps) {
-    PointAt(s, step.x, step.y);
+  const Spot steps[] = {
+      kOnEndless, kOnPuzzle, {kOnPuzzle.x + 10, kOnPuzzle.y + 2}, kOnQuit, {kMenuBands.right + 100, kOnQuit.y},
+      kOnEndless,
+  };
+  for (const Spot& step : steps) {
+    PointAt(s, step);
     s.Tick();
     ExpectTitleAsIfFresh(s, step.x, step.y, 0, 0);
   }
@@ -37,15 +39,15 @@ TEST(TitleRedraw, ShowsTheItemNowUnderThePointer) {
 TEST(TitleRedraw, SleepsOnlyWhileThePictureIsTheOneOnScreen) {
   Scene s;
   EXPECT_FALSE(s.frm.WaitsForInput()) << "the first title frame is still to be drawn";
-  PointAt(s, 300, 240);
+  PointAt(s, kOnEndless);
   s.Tick();
   EXPECT_TRUE(s.frm.WaitsForInput());
-  PointAt(s, 320, 250);  // the same item
+  PointAt(s, kOnEndless.x + 20, kOnEndless.y + 10);  // the same item
   EXPECT_TRUE(s.frm.WaitsForInput());
   const int before = s.host.changes_presented;
   s.Tick();
   EXPECT_EQ(s.host.changes_presented, before) << "a title frame that would come out the same draws nothing";
-  PointAt(s, 300, 320);  // the next item
+  PointAt(s, kOnPuzzle);  // the next item
   EXPECT_FALSE(s.frm.WaitsForInput());
   s.Tick();
   EXPECT_TRUE(s.frm.WaitsForInput());
@@ -55,14 +57,14 @@ TEST(TitleRedraw, SleepsOnlyWhileThePictureIsTheOneOnScreen) {
 
 TEST(TitleRedraw, ShowsABestScoreThatChanged) {
   Scene s;
-  PointAt(s, 300, 240);
+  PointAt(s, kOnEndless);
   s.Tick();
   s.board.HiScore(GameMode::Endless) = 1234;
   s.Tick();
-  ExpectTitleAsIfFresh(s, 300, 240, 1234, 0);
+  ExpectTitleAsIfFresh(s, kOnEndless.x, kOnEndless.y, 1234, 0);
   s.board.HiScore(GameMode::Puzzle) = 56;
   s.Tick();
-  ExpectTitleAsIfFresh(s, 300, 240, 1234, 56);
+  ExpectTitleAsIfFresh(s, kOnEndless.x, kOnEndless.y, 1234, 56);
 }
 
 // A game, then the title again with the pointer where it was: whether or
@@ -71,7 +73,7 @@ TEST(TitleRedraw, ShowsTheTitleAgainAfterAGame) {
   for (const std::int32_t score : {0, 770}) {
     SCOPED_TRACE(score);
     Scene s;
-    PointAt(s, 300, 240);
+    PointAt(s, kOnEndless);
     s.Tick();
     ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
     s.board.Score() = score;
@@ -79,11 +81,11 @@ TEST(TitleRedraw, ShowsTheTitleAgainAfterAGame) {
     for (int frame = 0; frame < 20 && s.frm.InGame == WindowState::Game; ++frame) {
       s.Tick();
       // Dismisses the game once it has wiped away.
-      if (s.frm.InGame == WindowState::Game) s.frm.MouseDown(1, 0, 5.0f, 5.0f);
+      if (s.frm.InGame == WindowState::Game) s.ClickCell(0, 0);
     }
     ASSERT_EQ(s.frm.InGame, WindowState::Title);
     s.Tick();
-    ExpectTitleAsIfFresh(s, 300, 240, score, 0);
+    ExpectTitleAsIfFresh(s, kOnEndless.x, kOnEndless.y, score, 0);
   }
 }
 
@@ -93,7 +95,7 @@ void ExpectGameAsIfDrawnAfresh(Scene& s) {
   Surface seen = s.host.screen;
   s.ForgetWhatIsShown();
   s.Paint();
-  EXPECT_TRUE(SameArea(seen, s.frm.PicGame, kWhole));
+  EXPECT_TRUE(SameArea(seen, s.frm.PicGame, kWholePicture));
 }
 
 TEST(GameRedraw, ShowsEveryValueThatChangedInTheSameTick) {
@@ -102,11 +104,16 @@ TEST(GameRedraw, ShowsEveryValueThatChangedInTheSameTick) {
   struct Change {
     const char* what;
     std::int32_t score;
-    std::int16_t level, time, current;
+    std::int16_t level;
+    std::int16_t time;
+    std::int16_t current = 0;  // the panel to place, when set
   } changes[] = {
-      {"nothing", 0, 1, 1000, -1},       {"the time alone", 0, 1, 985, -1},
-      {"score and level", 50, 2, 985, -1}, {"all three", 990, 3, 900, -1},
-      {"level and the next panel", 990, 4, 900, 5}, {"the time, by one frame only", 990, 4, 899, -1},
+      {.what = "nothing", .score = 0, .level = 1, .time = 1000},
+      {.what = "the time alone", .score = 0, .level = 1, .time = 985},
+      {.what = "score and level", .score = 50, .level = 2, .time = 985},
+      {.what = "all three", .score = 990, .level = 3, .time = 900},
+      {.what = "level and the next panel", .score = 990, .level = 4, .time = 900, .current = 5},
+      {.what = "the time, by one frame only", .score = 990, .level = 4, .time = 899},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);

@@ -29,51 +29,86 @@ struct RulesTest : ::testing::Test {
 };
 
 struct Before {
-  std::int16_t merged_total = 0, chain = 0, level = 1;
+  std::int16_t merged_total = 0;
+  std::int16_t chain = 0;
+  std::int16_t level = 1;
   std::int32_t score = 0;
   std::int16_t time = 900;
 };
 struct After {
-  std::int16_t merge_count, chain, merged_total, level;
-  std::int32_t score;
-  std::int16_t time;  // the time left once the board waits again
-  std::int16_t add_count;
+  std::int16_t merge_count = 0;
+  std::int16_t chain = 0;
+  std::int16_t merged_total = 0;
+  std::int16_t level = 0;
+  std::int32_t score = 0;
+  std::int16_t time = 0;  // the time left once the board waits again
+  std::int16_t add_count = 0;
 };
-struct MergeScene {
-  const char* name;
-  Rows rows;
-  int cur_col, cur_row;
-  std::int16_t current;
-  int col, row;
-  Before before;
-  After after;
+struct CellAt {
+  int col = 0;
+  int row = 0;
 };
 
 constexpr Rows kPairOf3s = {"......", ".3....", "......", "......", "......", "......"};
 constexpr std::int32_t kMaxScore = std::numeric_limits<std::int32_t>::max();
 
-// The placement (2, 1) beside the 3 at (1, 1) makes an isolated pair; the
-// click frame takes one from the time.
+// Unless a scene says otherwise, the 3 placed at (2, 1) beside the 3 at
+// (1, 1) makes an isolated pair; the click frame takes one from the time.
+struct MergeScene {
+  const char* name;
+  Rows rows = kPairOf3s;
+  CellAt cursor = {.col = 2, .row = 2};
+  std::int16_t current = 3;
+  CellAt press = {.col = 2, .row = 1};
+  Before before = {};
+  After after;
+};
+
 const MergeScene kEndlessScenes[] = {
-    {"first isolated pair", kPairOf3s, 2, 2, 3, 2, 1, {}, {2, 1, 4, 1, 20, 899, 0}},
-    {"second isolated pair of a chain", kPairOf3s, 2, 2, 3, 2, 1, {4, 1, 1, 20}, {2, 2, 8, 1, 100, 899 + 20, 0}},
-    {"a pair of 4s counts a 2 up into a line of 3s",
-     {"..4...", "......", ".323..", "......", "......", "......"}, 1, 1, 4, 2, 1, {},
-     {3, 2, 10, 1, 140, 899 + 30, 0}},
-    {"level 1 to 2", kPairOf3s, 2, 2, 3, 2, 1, {18, 0, 1, 0}, {2, 1, 22, 2, 20, 899, 0}},
-    {"the time factor comes from the new level", kPairOf3s, 2, 2, 3, 2, 1, {78, 2, 4, 0},
-     {2, 3, 82, 5, 180, 899 + 72, 0}},
-    {"factor 2 at level 44", kPairOf3s, 2, 2, 3, 2, 1, {856, 1, 43, 0}, {2, 2, 860, 44, 80, 899 + 4, 0}},
-    {"factor 1 from level 45", kPairOf3s, 2, 2, 3, 2, 1, {876, 1, 44, 0}, {2, 2, 880, 45, 80, 899 + 2, 0}},
-    {"factor held at 1 at level 50", kPairOf3s, 2, 2, 3, 2, 1, {976, 1, 49, 0}, {2, 2, 980, 50, 80, 899 + 2, 0}},
+    {.name = "first isolated pair",
+     .after = {.merge_count = 2, .chain = 1, .merged_total = 4, .level = 1, .score = 20, .time = 899}},
+    {.name = "second isolated pair of a chain",
+     .before = {.merged_total = 4, .chain = 1, .level = 1, .score = 20},
+     .after = {.merge_count = 2, .chain = 2, .merged_total = 8, .level = 1, .score = 100, .time = 899 + 20}},
+    {.name = "a pair of 4s counts a 2 up into a line of 3s",
+     .rows = {"..4...", "......", ".323..", "......", "......", "......"},
+     .cursor = {.col = 1, .row = 1},
+     .current = 4,
+     .after = {.merge_count = 3, .chain = 2, .merged_total = 10, .level = 1, .score = 140, .time = 899 + 30}},
+    {.name = "level 1 to 2",
+     .before = {.merged_total = 18, .chain = 0, .level = 1},
+     .after = {.merge_count = 2, .chain = 1, .merged_total = 22, .level = 2, .score = 20, .time = 899}},
+    {.name = "the time factor comes from the new level",
+     .before = {.merged_total = 78, .chain = 2, .level = 4},
+     .after = {.merge_count = 2, .chain = 3, .merged_total = 82, .level = 5, .score = 180, .time = 899 + 72}},
+    {.name = "factor 2 at level 44",
+     .before = {.merged_total = 856, .chain = 1, .level = 43},
+     .after = {.merge_count = 2, .chain = 2, .merged_total = 860, .level = 44, .score = 80, .time = 899 + 4}},
+    {.name = "factor 1 from level 45",
+     .before = {.merged_total = 876, .chain = 1, .level = 44},
+     .after = {.merge_count = 2, .chain = 2, .merged_total = 880, .level = 45, .score = 80, .time = 899 + 2}},
+    {.name = "factor held at 1 at level 50",
+     .before = {.merged_total = 976, .chain = 1, .level = 49},
+     .after = {.merge_count = 2, .chain = 2, .merged_total = 980, .level = 50, .score = 80, .time = 899 + 2}},
     // The pair of 5s counts the 1 up beside a 2 and the 3 up beside a 4.
-    {"two groups made by one count-up step", {"......", ".5....", "2134..", "......", "......", "......"}, 3, 1, 5, 2,
-     1, {}, {4, 2, 12, 1, 180, 899 + 40, 0}},
+    {.name = "two groups made by one count-up step",
+     .rows = {"......", ".5....", "2134..", "......", "......", "......"},
+     .cursor = {.col = 3, .row = 1},
+     .current = 5,
+     .after = {.merge_count = 4, .chain = 2, .merged_total = 12, .level = 1, .score = 180, .time = 899 + 40}},
     // Past the fields' widths every sum is held at its largest value.
-    {"time held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 100, 1, 0, 32760}, {2, 101, 4, 1, 204020, 32767, 0}},
-    {"score held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 0, 1, kMaxScore - 5}, {2, 1, 4, 1, kMaxScore, 899, 0}},
-    {"merged total and level held", kPairOf3s, 2, 2, 3, 2, 1, {32765, 0, 1639, 0}, {2, 1, 32767, 1639, 20, 899, 0}},
-    {"chain held at its limit", kPairOf3s, 2, 2, 3, 2, 1, {0, 32767, 1, 0}, {2, 32767, 4, 1, kMaxScore, 32767, 0}},
+    {.name = "time held at its limit",
+     .before = {.chain = 100, .time = 32760},
+     .after = {.merge_count = 2, .chain = 101, .merged_total = 4, .level = 1, .score = 204020, .time = 32767}},
+    {.name = "score held at its limit",
+     .before = {.score = kMaxScore - 5},
+     .after = {.merge_count = 2, .chain = 1, .merged_total = 4, .level = 1, .score = kMaxScore, .time = 899}},
+    {.name = "merged total and level held",
+     .before = {.merged_total = 32765, .level = 1639},
+     .after = {.merge_count = 2, .chain = 1, .merged_total = 32767, .level = 1639, .score = 20, .time = 899}},
+    {.name = "chain held at its limit",
+     .before = {.chain = 32767},
+     .after = {.merge_count = 2, .chain = 32767, .merged_total = 4, .level = 1, .score = kMaxScore, .time = 32767}},
 };
 
 TEST_F(RulesTest, MergeStepsInTheEndlessMode) {
@@ -85,7 +120,7 @@ TEST_F(RulesTest, MergeStepsInTheEndlessMode) {
     s.board.Level() = m.before.level;
     s.board.Score() = m.before.score;
     s.board.Time() = m.before.time;
-    Play(m.rows, m.cur_col, m.cur_row, m.current, m.col, m.row);
+    Play(m.rows, m.cursor.col, m.cursor.row, m.current, m.press.col, m.press.row);
     EXPECT_EQ(s.board.State(), B::Waiting);
     EXPECT_EQ(s.board.MergeCount(), m.after.merge_count);
     EXPECT_EQ(s.board.Chain(), m.after.chain) << "the chain outlives a step that counted nothing up";
@@ -202,17 +237,27 @@ TEST_F(RulesTest, APlacementThatMergesNothingWithNoEmptyCellAroundItEndsTheGame)
   struct Case {
     const char* where;
     Rows rows;
-    int cur_col, cur_row, col, row;
+    CellAt cursor;
+    CellAt press;
   } cases[] = {
-      {"corner", {".2....", "31....", "......", "......", "......", "......"}, 1, 1, 0, 0},
-      {"edge", {"......", "13....", ".2....", "31....", "......", "......"}, 1, 2, 0, 2},
-      {"inside", {"......", ".121..", ".3.3..", ".121..", "......", "......"}, 1, 1, 2, 2},
+      {.where = "corner",
+       .rows = {".2....", "31....", "......", "......", "......", "......"},
+       .cursor = {.col = 1, .row = 1},
+       .press = {.col = 0, .row = 0}},
+      {.where = "edge",
+       .rows = {"......", "13....", ".2....", "31....", "......", "......"},
+       .cursor = {.col = 1, .row = 2},
+       .press = {.col = 0, .row = 2}},
+      {.where = "inside",
+       .rows = {"......", ".121..", ".3.3..", ".121..", "......", "......"},
+       .cursor = {.col = 1, .row = 1},
+       .press = {.col = 2, .row = 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
     s.board.Chain() = 3;
-    Play(c.rows, c.cur_col, c.cur_row, 4, c.col, c.row);
+    Play(c.rows, c.cursor.col, c.cursor.row, 4, c.press.col, c.press.row);
     EXPECT_EQ(s.board.State(), B::Over);
     EXPECT_EQ(s.board.Chain(), 0);
     EXPECT_EQ(s.CountPanels(P::Target), 0);

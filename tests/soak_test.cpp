@@ -35,7 +35,9 @@ constexpr long long kDefaultFrames = 20'000;
 constexpr int kWipeFrames = 5;               // from the game over until a press dismisses it
 constexpr int kMaxBusyFrames = 400;          // frames of play in a row without a waiting one
 constexpr long long kMaxGameFrames = 200'000;  // far beyond any game a random player keeps alive
-constexpr std::int16_t kEndlessItem = 0, kPuzzleItem = 1, kQuitItem = 2;  // the title menu
+// The title menu's items that start a game, by the mode's number.
+constexpr auto kEndlessItem = static_cast<std::int16_t>(GameMode::Endless);
+constexpr auto kPuzzleItem = static_cast<std::int16_t>(GameMode::Puzzle);
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -76,7 +78,8 @@ class Player {
       case 4:
         return static_cast<float>(Between(0, extent - 1));
       case 5:
-        return static_cast<float>(OneOf(std::array<int, 8>{-1, 0, 15, 16, 399, 400, extent - 1, extent}));
+        return static_cast<float>(OneOf(
+            std::array<int, 8>{-1, 0, kBoardLeft - 1, kBoardLeft, kBoardRight - 1, kBoardRight, extent - 1, extent}));
       case 6:
       case 7:
       case 8:
@@ -165,9 +168,9 @@ class Soak {
 
   void ActOnTitle() {
     if (player_.Chance(0.5)) {
-      const int item = PickItem();
-      frm().MouseMove(0, 0, static_cast<float>(player_.Between(141, 499)),
-                      static_cast<float>(player_.Between(207 + 72 * item, 278 + 72 * item)));
+      const Rect band = MenuBandArea(PickItem());
+      frm().MouseMove(0, 0, static_cast<float>(player_.Between(band.x0, band.x1 - 1)),
+                      static_cast<float>(player_.Between(band.y0, band.y1 - 1)));
     } else if (player_.Chance(0.3)) {
       frm().MouseMove(0, 0, player_.Coordinate(kGameWidth), player_.Coordinate(kGameHeight));
     }
@@ -190,10 +193,12 @@ class Soak {
     return static_cast<int>(std::min(std::nearbyint(static_cast<double>(v)), 32767.0));
   }
 
-  // The menu item whose band holds (x, y), or -1: bands 72 pixels apart
-  // from y = 207, between x = 140 and 500 exclusive.
+  // The menu item whose band holds (x, y), or -1.
   static std::int16_t ItemUnder(int x, int y) {
-    if (x > 140 && x < 500 && y >= 207 && y <= 422) return static_cast<std::int16_t>((y - 207) / 72);
+    for (std::int16_t item = 0; item < static_cast<std::int16_t>(kMenu.size()); ++item) {
+      const Rect band = MenuBandArea(item);
+      if (x >= band.x0 && x < band.x1 && y >= band.y0 && y < band.y1) return item;
+    }
     return -1;
   }
 

@@ -1,6 +1,7 @@
 // The title screen: its picture, the highlight under the pointer and the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "platform/text.h"
@@ -8,23 +9,49 @@
 #include "support/scene.h"
 
 namespace {
-constexpr Color kNavy = Bgr(0x800000);
-constexpr Color kBlue = Bgr(0xFF0000);
-
 struct TitleTest : ::testing::Test {
   Scene s;
   void PointAt(int x, int y) { s.frm.MouseMove(0, 0, static_cast<float>(x), static_cast<float>(y)); }
-  float Points(int base) const { return static_cast<float>(base) * s.frm.FontScale; }
 };
 
-TEST_F(TitleTest, HoverFollowsThePointerInBandsOfSeventyTwo) {
+// The text of each item begins in the rows of its own band, the bands one
+// below the other.
+TEST(MenuLayout, EachItemsTextLiesInItsOwnBand) {
+  for (int item = 0; item < static_cast<int>(kMenu.size()); ++item) {
+    const Rect band = MenuBandArea(item);
+    const TextPlace& text = kMenu[static_cast<std::size_t>(item)].at;
+    EXPECT_TRUE(text.y >= band.y0 && text.y < band.y1) << "item " << item;
+    if (item > 0) {
+      EXPECT_EQ(band.y0, MenuBandArea(item - 1).y1) << "item " << item;
+    }
+  }
+}
+
+// The bands of the three items lie one below the other between x = left and
+// right, both left out; above and below them lie the numbers of no item.
+TEST_F(TitleTest, HoverFollowsThePointerInItsBands) {
+  const MenuBands& b = kMenuBands;
+  const int in = (b.left + b.right) / 2, mid0 = InMenuBand(0).y;
   struct Case {
     int x, y;
     std::int16_t hover;
   } cases[] = {
-      {140, 240, -1}, {141, 240, 0}, {499, 240, 0},  {500, 240, -1}, {300, 206, -1}, {300, 207, 0},
-      {300, 278, 0},  {300, 279, 1}, {300, 350, 1},  {300, 351, 2},  {300, 422, 2},  {300, 423, 3},
-      {300, 0, -3},   {300, -32768, -458}, {300, 32767, 452},
+      {.x = b.left, .y = mid0, .hover = -1},
+      {.x = b.left + 1, .y = mid0, .hover = 0},
+      {.x = b.right - 1, .y = mid0, .hover = 0},
+      {.x = b.right, .y = mid0, .hover = -1},
+      {.x = in, .y = b.top - 1, .hover = -1},
+      {.x = in, .y = b.top, .hover = 0},
+      {.x = in, .y = b.top + b.pitch - 1, .hover = 0},
+      {.x = in, .y = b.top + b.pitch, .hover = 1},
+      {.x = in, .y = b.top + 2 * b.pitch - 1, .hover = 1},
+      {.x = in, .y = b.top + 2 * b.pitch, .hover = 2},
+      {.x = in, .y = b.top + 3 * b.pitch - 1, .hover = 2},
+      {.x = in, .y = b.top + 3 * b.pitch, .hover = 3},
+      // Far above and below, the division is worked out wide and floored.
+      {.x = in, .y = b.top - 2 * b.pitch - 1, .hover = -3},
+      {.x = in, .y = -32768, .hover = static_cast<std::int16_t>(std::floor((-32768.0 - b.top) / b.pitch))},
+      {.x = in, .y = 32767, .hover = static_cast<std::int16_t>((32767 - b.top) / b.pitch)},
   };
   for (const Case& c : cases) {
     PointAt(c.x, c.y);
@@ -37,99 +64,124 @@ TEST_F(TitleTest, HoverFollowsThePointerInBandsOfSeventyTwo) {
 // move or title frame said: a window moved under a still pointer brings no
 // move before the press.
 TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
+  const Spot endless = InMenuBand(0), puzzle = InMenuBand(1), quit = InMenuBand(kQuitItem);
+  const Rect last_band = MenuBandArea(kQuitItem);
   struct Case {
     const char* name;
-    int move_x, move_y;    // the last pointer move before the press, if any
-    bool frame_after_move;
-    int press_x, press_y;
-    std::optional<GameMode> started;  // the mode started, if any
-    bool closed;
-  };
-  const Case cases[] = {
-      {"no title frame yet, press on item 1", -1, -1, false, 300, 300, GameMode::Puzzle, false},
-      {"no title frame yet, press off the menu", -1, -1, false, 100, 240, std::nullopt, false},
-      {"highlight on item 0, press on item 1", 300, 240, true, 300, 300, GameMode::Puzzle, false},
-      {"moved onto item 1, press before the next frame", 300, 300, false, 300, 300, GameMode::Puzzle, false},
-      {"window moved: highlight on quit, press on item 0", 300, 380, true, 300, 240, GameMode::Endless, false},
-      {"window moved: highlight on item 0, press on quit", 300, 240, true, 300, 380, std::nullopt, true},
-      {"highlight on item 0, press right of the band", 300, 240, true, 500, 240, std::nullopt, false},
-      {"highlight on item 0, press below the menu", 300, 240, true, 300, 423, std::nullopt, false},
-      {"highlight on item 0, press above the menu", 300, 240, true, 300, 100, std::nullopt, false},
-      {"press at the band's last pixels", -1, -1, false, 499, 422, std::nullopt, true},
+    std::optional<Spot> moved_to = std::nullopt;  // the last pointer move before the press, if any
+    bool frame_after_move = false;
+    Spot press;
+    std::optional<GameMode> started = std::nullopt;  // the mode started, if any
+    bool closed = false;
+  } cases[] = {
+      {.name = "no title frame yet, press on item 1", .press = puzzle, .started = GameMode::Puzzle},
+      {.name = "no title frame yet, press off the menu", .press = {kMenuBands.left - 40, endless.y}},
+      {.name = "highlight on item 0, press on item 1",
+       .moved_to = endless,
+       .frame_after_move = true,
+       .press = puzzle,
+       .started = GameMode::Puzzle},
+      {.name = "moved onto item 1, press before the next frame",
+       .moved_to = puzzle,
+       .press = puzzle,
+       .started = GameMode::Puzzle},
+      {.name = "window moved: highlight on quit, press on item 0",
+       .moved_to = quit,
+       .frame_after_move = true,
+       .press = endless,
+       .started = GameMode::Endless},
+      {.name = "window moved: highlight on item 0, press on quit",
+       .moved_to = endless,
+       .frame_after_move = true,
+       .press = quit,
+       .closed = true},
+      {.name = "highlight on item 0, press right of the band",
+       .moved_to = endless,
+       .frame_after_move = true,
+       .press = {kMenuBands.right, endless.y}},
+      {.name = "highlight on item 0, press below the menu",
+       .moved_to = endless,
+       .frame_after_move = true,
+       .press = {endless.x, last_band.y1}},
+      {.name = "highlight on item 0, press above the menu",
+       .moved_to = endless,
+       .frame_after_move = true,
+       .press = {endless.x, kMenuBands.top - 1}},
+      {.name = "press at the band's last pixels", .press = {last_band.x1 - 1, last_band.y1 - 1}, .closed = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene fresh;
-    if (c.move_x >= 0) fresh.frm.MouseMove(0, 0, static_cast<float>(c.move_x), static_cast<float>(c.move_y));
+    if (c.moved_to) fresh.frm.MouseMove(0, 0, static_cast<float>(c.moved_to->x), static_cast<float>(c.moved_to->y));
     if (c.frame_after_move) fresh.Tick();
-    fresh.frm.MouseDown(2, 0, static_cast<float>(c.press_x), static_cast<float>(c.press_y));
+    fresh.frm.MouseDown(2, 0, static_cast<float>(c.press.x), static_cast<float>(c.press.y));
     EXPECT_EQ(fresh.frm.InGame, c.started ? WindowState::Game : WindowState::Title);
     if (c.started) {
       EXPECT_EQ(fresh.board.Mode(), *c.started);
     }
     EXPECT_EQ(fresh.host.closed, c.closed);
-    EXPECT_EQ(fresh.frm.MouseX, c.press_x) << "the press is where the pointer is now";
-    EXPECT_EQ(fresh.frm.MouseY, c.press_y);
+    EXPECT_EQ(fresh.frm.MouseX, c.press.x) << "the press is where the pointer is now";
+    EXPECT_EQ(fresh.frm.MouseY, c.press.y);
   }
 }
 
 // The press's position is rounded to the nearest pixel, as a move's is.
 TEST_F(TitleTest, APressOnABandsEdgeRoundsToTheNearestPixel) {
-  s.frm.MouseDown(1, 0, 140.4f, 240.0f);  // 140: left of the band
+  const float left = static_cast<float>(kMenuBands.left), top = static_cast<float>(kMenuBands.top);
+  s.frm.MouseDown(1, 0, left + 0.4f, top + 33.0f);  // the band's left edge: outside
   EXPECT_EQ(s.frm.InGame, WindowState::Title);
-  s.frm.MouseDown(1, 0, 140.5f, 206.6f);  // 140 (halves to even) again
+  s.frm.MouseDown(1, 0, left + 0.5f, top - 0.4f);  // the left edge again (halves to even)
   EXPECT_EQ(s.frm.InGame, WindowState::Title);
-  s.frm.MouseDown(1, 0, 140.6f, 278.4f);  // 141, 278: item 0
+  s.frm.MouseDown(1, 0, left + 0.6f, top + static_cast<float>(kMenuBands.pitch) - 1.6f);  // item 0's last row
   EXPECT_EQ(s.frm.InGame, WindowState::Game);
   EXPECT_EQ(s.board.Mode(), GameMode::Endless);
 }
 
+// The whole title with the pointer on the first item, as a player expects
+// it: the title in its colour over its black shadow two pixels right and
+// down, the best scores across the top, the menu in navy with the item under
+// the pointer in blue, and the credit line at the foot.
 TEST_F(TitleTest, ThePicture) {
-  PointAt(300, 240);
+  PointAt(InMenuBand(0).x, InMenuBand(0).y);
   s.Tick();
-  const Surface& g = s.frm.PicGame;
-  EXPECT_TRUE(AllColor(g, Block(0, 180, 640, 30), Shade::Background));
-
-  // The title in its colour over its black shadow two pixels right and down.
-  Surface title(640, 480);
-  title.SetFont(&OpenedGameFont());
-  title.FillBox(0, 0, 639, 479, Shade::Background);
-  title.FontSize = Points(64);
-  title.TextColor = Bgr(0x000000);
-  PrintAt(title, 92, 38, "ロクマス");
-  title.TextColor = Bgr(0x3F3F9F);
-  PrintAt(title, 90, 36, "ロクマス");
-  EXPECT_TRUE(SameArea(g, title, Block(0, 36, 640, 170)));
-  EXPECT_GT(CountColor(g, Block(0, 36, 640, 170), Bgr(0x3F3F9F)), 500);
-  EXPECT_GT(CountColor(g, Block(0, 36, 640, 170), Bgr(0x000000)), 50);
-
-  EXPECT_TRUE(ShowsText(g, Block(0, 0, 140, 34), Shade::Background, 16, 0, Points(16), kNavy, "HI-SCORE"));
-  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), Shade::Background, 144, 0, Points(16), kNavy, "HITASURA:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), Shade::Background, 400, 0, Points(16), kNavy, "PUZZLE:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 216, 640, 64), Shade::Background, 140, 216, Points(28), kBlue, "ひたすらモード"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), Shade::Background, 168, 288, Points(28), kNavy, "ぱずるモード"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 360, 640, 64), Shade::Background, 140, 360, Points(28), kNavy, "ゲームをやめる"));
-  EXPECT_TRUE(
-      ShowsText(g, Block(0, 442, 640, 38), Shade::Background, 116, 442, Points(16), Bgr(0x000080), kCreditLine));
+  Sketch expected(s.frm.FontScale);
+  const TextPlace shadow{.x = kTitle.at.x + 2, .y = kTitle.at.y + 2, .size = kTitle.at.size};
+  expected.Text(shadow, Shade::Black, "ロクマス")
+      .Text(kTitle.at, Shade::Title, "ロクマス")
+      .Text(kBestScoresLabel.at, Shade::Navy, "HI-SCORE")
+      .Text(kBestScores[0].at, Shade::Navy, "HITASURA:       0")
+      .Text(kBestScores[1].at, Shade::Navy, "PUZZLE:       0")
+      .Text(kMenu[0].at, Shade::Blue, "ひたすらモード")
+      .Text(kMenu[1].at, Shade::Navy, "ぱずるモード")
+      .Text(kMenu[2].at, Shade::Navy, "ゲームをやめる")
+      .Text(kCreditAt, Shade::Credit, kCreditLine);
+  EXPECT_TRUE(SameArea(s.host.screen, expected.Picture(), kWholePicture));
+  EXPECT_GT(CountColor(s.host.screen, kWholePicture, Shade::Title), 500) << "the title shows";
+  EXPECT_GT(CountColor(s.host.screen, kWholePicture, Shade::Black), 50) << "and its shadow";
 }
 
 TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
   s.Tick();
-  PointAt(300, 300);
+  const Spot puzzle = InMenuBand(static_cast<int>(GameMode::Puzzle));
+  PointAt(puzzle.x, puzzle.y);
   s.Tick();
-  s.frm.MouseDown(1, 0, 300.0f, 300.0f);  // the puzzle mode
+  s.PressMenuItem(static_cast<int>(GameMode::Puzzle));
   ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.board.Score() = 4321;
   s.board.Time() = 1;
   s.Ticks(6);
-  s.frm.MouseDown(1, 0, 300.0f, 300.0f);
+  s.ClickCell(0, 0);  // dismisses the ended game
   s.Tick();
   ASSERT_EQ(s.frm.InGame, WindowState::Title);
   s.Tick();
-  const Surface& g = s.frm.PicGame;
-  EXPECT_TRUE(ShowsText(g, Block(144, 0, 256, 34), Shade::Background, 144, 0, Points(16), kNavy, "HITASURA:       0"));
-  EXPECT_TRUE(ShowsText(g, Block(400, 0, 240, 34), Shade::Background, 400, 0, Points(16), kNavy, "PUZZLE:    4321"));
-  EXPECT_TRUE(ShowsText(g, Block(0, 288, 640, 64), Shade::Background, 168, 288, Points(28), kBlue, "ぱずるモード"))
+  const Surface& g = s.host.screen;
+  const float scale = s.frm.FontScale;
+  Sketch expected(scale);
+  expected.Text(kBestScores[0].at, Shade::Navy, "HITASURA:       0")
+      .Text(kBestScores[1].at, Shade::Navy, "PUZZLE:    4321");
+  // The two best scores, on the line above the title.
+  EXPECT_TRUE(SameArea(g, expected.Picture(), Rect{kBestScores[0].at.x, 0, kGameWidth, kTitle.at.y}));
+  EXPECT_TRUE(ShowsText(g, MenuBandArea(1), Shade::Background, kMenu[1].at, scale, Shade::Blue, "ぱずるモード"))
       << "the pointer's last place is highlighted at once";
 }
 

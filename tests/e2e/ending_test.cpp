@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kQuitItem = 2;
-
 class EndingTest : public ::testing::TestWithParam<Desktop> {
  protected:
   // Launching waits for the title screen on the desktop.

@@ -70,13 +70,12 @@ class DoubledTest : public ::testing::Test {
 
 TEST_F(DoubledTest, ThePictureReadEverySecondPixelIsTheGamesOwnExactly) {
   Scene drawn;  // the title the game draws in memory, the pointer on no item
-  drawn.frm.MouseMove(0, 0, 50.0f, 300.0f);
+  drawn.frm.MouseMove(0, 0, static_cast<float>(kLeftOfTheMenu.x), static_cast<float>(kLeftOfTheMenu.y));
   drawn.Tick();
   const Surface& title = drawn.frm.PicGame;
-  ASSERT_TRUE(game.PointAt(Point{50, 300}));
+  ASSERT_TRUE(game.PointAt(kLeftOfTheMenu));
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) {
-    if (SameArea(shot, title, Rect{0, 0, kGameWidth, kGameHeight})) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the picture differs from the title drawn in memory";
+    return SameArea(shot, title, kWholePicture) << " (the picture beside the title drawn in memory)";
   }));
 }
 

@@ -26,8 +26,8 @@ namespace {
 
 constexpr std::uint32_t kSeed = 4242;
 // The time value changes every tenth frame, so the window and the headless
-// game are compared everywhere else.
-constexpr Rect kTimeArea{432, 400, 625, 465};
+// game are compared everywhere else than in its area.
+constexpr Rect kTimeValue = kTimeArea.area;
 
 // The same game played headless from the same seed.
 struct HeadlessGame {
@@ -59,7 +59,7 @@ PictureCheck ShowsExactly(const Surface& expected) {
     int differ = 0, first_x = -1, first_y = -1;
     for (int y = 0; y < shot.Height(); ++y) {
       for (int x = 0; x < shot.Width(); ++x) {
-        const bool in_time = x >= kTimeArea.x0 && x < kTimeArea.x1 && y >= kTimeArea.y0 && y < kTimeArea.y1;
+        const bool in_time = x >= kTimeValue.x0 && x < kTimeValue.x1 && y >= kTimeValue.y0 && y < kTimeValue.y1;
         if (in_time || shot.Pixel(x, y) == expected.Pixel(x, y)) continue;
         if (differ++ == 0) first_x = x, first_y = y;
       }

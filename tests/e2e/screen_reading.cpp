@@ -13,25 +13,17 @@ namespace {
 
 constexpr int kDesktopTwipsPerPixel = 15;
 
-struct MenuText {
-  const char* text;
-  int x;
-};
-constexpr std::array<MenuText, kMenuItems> kMenuTexts = {{
-    {"ひたすらモード", 140},
-    {"ぱずるモード", 168},
-    {"ゲームをやめる", 140},
-}};
-constexpr int kMenuTop = 216;
-constexpr int kMenuPitch = 72;
+// What the menu's items read.
+constexpr std::array<const char*, kMenuItems> kMenuTexts = {"ひたすらモード", "ぱずるモード", "ゲームをやめる"};
 
 // The title and its shadow lie in this band, and nothing else does; it keeps
 // off the sides, so that a pixel's shadow or title lies on the picture.
-constexpr Rect kTitleBand = Block(2, 30, kGameWidth - 4, 140);
-constexpr Point kTitleAt{90, 36};
+constexpr Rect kTitleBand{2, kTitle.at.y - 6, kGameWidth - 2, kTitle.at.y + 134};
 constexpr int kShadowOffset = 2;
-// Parts of the title screen that no text reaches.
-constexpr std::array<Rect, 2> kClearOfText = {Block(0, 30, 90, 410), Block(0, 170, kGameWidth, 40)};
+// Parts of the title screen that no text reaches: left of the title and the
+// menu above the credit line, and between the title's shadow and the menu.
+constexpr std::array<Rect, 2> kClearOfText = {Rect{0, kTitleBand.y0, kTitle.at.x, kCreditAt.y - 2},
+                                              Rect{0, kTitleBand.y1, kGameWidth, kMenu[0].at.y - 6}};
 
 // Whether `c` lies between black and the title's colour, channel by channel:
 // what the title drawn over its black shadow gives, and never the background.
@@ -49,7 +41,7 @@ bool BetweenBlackAndTitle(Color c) {
       const Color c = shot.Pixel(x, y);
       if (c == Shade::Title) {
         ++title;
-        if (x < kTitleAt.x || y < kTitleAt.y)
+        if (x < kTitle.at.x || y < kTitle.at.y)
           return ::testing::AssertionFailure() << "title colour left of or above the title at " << x << "," << y;
         if (!BetweenBlackAndTitle(shot.Pixel(x + kShadowOffset, y + kShadowOffset)))
           return ::testing::AssertionFailure() << "no shadow right and below the title's pixel " << x << "," << y;
@@ -133,16 +125,18 @@ CellLook ReadFace(const Surface& shot, Point at, CellKind kind, Color ground, Co
 
 float PointsOf(int base_size) { return static_cast<float>(base_size) * FontScaleFor(kDesktopTwipsPerPixel); }
 
-Rect MenuItemArea(int item) { return Block(0, kMenuTop + kMenuPitch * item, kGameWidth, kMenuPitch); }
+Rect MenuItemArea(int item) {
+  return Block(0, kMenu[static_cast<std::size_t>(item)].at.y, kGameWidth, kMenuBands.pitch);
+}
 
-Point OnMenuItem(int item) { return Point{300, kMenuTop + kMenuPitch * item + 10}; }
+Point OnMenuItem(int item) { return InMenuBand(item); }
 
 ::testing::AssertionResult ShowsHighlight(const Surface& shot, int item) {
   for (int i = 0; i < kMenuItems; ++i) {
-    const MenuText& m = kMenuTexts[static_cast<std::size_t>(i)];
+    const TextPlace& at = kMenu[static_cast<std::size_t>(i)].at;
     const Color want = i == item ? Shade::Blue : Shade::Navy;
-    if (!ShowsGameText(shot, MenuItemArea(i), Shade::Background, m.x, kMenuTop + kMenuPitch * i, PointsOf(28), want,
-                   m.text))
+    if (!ShowsGameText(shot, MenuItemArea(i), Shade::Background, at.x, at.y, PointsOf(at.size), want,
+                       kMenuTexts[static_cast<std::size_t>(i)]))
       return ::testing::AssertionFailure() << "menu item " << i << " is not shown in " << (i == item ? "blue" : "navy");
   }
   return ::testing::AssertionSuccess();
@@ -238,7 +232,10 @@ BoardLooks OpenedBoard() {
 }
 
 ::testing::AssertionResult ShowsModeName(const Surface& shot, const char* name) {
-  if (ShowsGameText(shot, Block(416, 0, kGameWidth - 416, 76), Shade::Background, 432, 16, PointsOf(28), Shade::Blue, name))
+  // Both modes' names lie at one place, right of the board above "PANEL".
+  const TextPlace& at = kModeNames[0].at;
+  if (ShowsGameText(shot, Rect{kBoardRight + 16, 0, kGameWidth, kHeadings[0].at.y - 4}, Shade::Background, at.x, at.y,
+                    PointsOf(at.size), Shade::Blue, name))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the mode name does not read " << name;
 }

@@ -15,16 +15,18 @@
 // Text sizes are base sizes times this; the desktop counts 15 twips to the pixel.
 float PointsOf(int base_size);
 
+// A pixel of the picture.
+using Point = Spot;
+
 // The title screen.
-inline constexpr int kMenuItems = 3;
+inline constexpr int kMenuItems = static_cast<int>(kMenu.size());
 inline constexpr int kNoItem = -1;
 // The band of the screen that holds menu item `item` and nothing else.
 Rect MenuItemArea(int item);
-// A point inside the highlight band of `item` (above its text's middle).
-struct Point {
-  int x = 0, y = 0;
-};
+// A point inside the highlight band of `item`.
 Point OnMenuItem(int item);
+// A point of the title beside the menu, in no band.
+inline constexpr Point kLeftOfTheMenu{kMenuBands.left - 90, InMenuBand(1).y};
 // The one item drawn in blue while the others are navy, kNoItem when all are
 // navy; a failure for any other picture.
 ::testing::AssertionResult ShowsHighlight(const Surface& shot, int item);
@@ -46,7 +48,7 @@ inline constexpr CellLook kTargetCell{CellKind::Target, 0};
 // the one to place first.
 Point CellCorner(int col, int row);
 Point CellMiddle(int col, int row);
-inline constexpr std::array<Point, 3> kPreviewCorners = {{{424, 144}, {496, 144}, {568, 144}}};
+inline constexpr std::array<Point, 3> kPreviewCorners = kPreviews;
 
 // What the 64 × 64 panel at `corner` shows.
 CellLook ReadPanel(const Surface& shot, Point corner);

@@ -36,7 +36,7 @@ TEST(ScreenReading, ReadsTheOpenedBoardAndThePanelsToCome) {
 
 TEST(ScreenReading, ReadsTheTitleAndItsHighlight) {
   Scene s;
-  s.frm.MouseMove(0, 0, 300.0f, 300.0f);
+  s.frm.MouseMove(0, 0, static_cast<float>(OnMenuItem(1).x), static_cast<float>(OnMenuItem(1).y));
   s.Tick();
   EXPECT_TRUE(ShowsTitleScreen(s.frm.PicGame));
   EXPECT_TRUE(ShowsHighlight(s.frm.PicGame, 1));

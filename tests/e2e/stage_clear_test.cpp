@@ -10,9 +10,6 @@
 #include "support/pixels.h"
 
 namespace {
-constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
-constexpr Rect kLevelArea{432, 272, 625, 337};
-constexpr Rect kScoreArea{16, 416, 401, 480};
 constexpr int kMaxPresses = 20;
 
 struct Planned {
@@ -59,7 +56,7 @@ TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) 
 
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) {
     const ::testing::AssertionResult board = ShowsArea(shot, twin.Picture(), kBoardArea, "board");
-    return board ? ShowsArea(shot, twin.Picture(), kLevelArea, "level") : board;
+    return board ? ShowsArea(shot, twin.Picture(), kLevelArea.area, "level") : board;
   }));
   for (const Cell& black : twin.BlackPanels()) {
     EXPECT_EQ(ReadPanel(game.Picture(), CellCorner(black.col, black.row)), (CellLook{CellKind::BlackFace, 5}))
@@ -67,6 +64,6 @@ TEST(StageClearTest, BreakingTheLastBlackPanelRaisesTheLevelAndScattersANewSet) 
   }
   // Merges score nothing in this mode: the score shown is the stage bonus.
   ReplayedGame unscored(plan->seed);
-  EXPECT_FALSE(SameArea(game.Picture(), unscored.Picture(), kScoreArea)) << "the score still reads 0";
+  EXPECT_FALSE(SameArea(game.Picture(), unscored.Picture(), kScoreArea.area)) << "the score still reads 0";
 }
 }  // namespace

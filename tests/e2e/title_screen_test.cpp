@@ -7,7 +7,7 @@
 namespace {
 
 TEST_F(GameWindowTest, TitleShowsTheShadowedTitleOnTheBackgroundAndTheMenuInNavy) {
-  ASSERT_TRUE(game.PointAt(Point{50, 300}));  // left of the menu
+  ASSERT_TRUE(game.PointAt(kLeftOfTheMenu));  // left of the menu
   EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) {
     const ::testing::AssertionResult title = ShowsTitleScreen(shot);
     return title ? ShowsHighlight(shot, kNoItem) : title;
@@ -17,15 +17,23 @@ TEST_F(GameWindowTest, TitleShowsTheShadowedTitleOnTheBackgroundAndTheMenuInNavy
 TEST_F(GameWindowTest, TitleHighlightsTheItemUnderThePointerInBlue) {
   // Each step asks for another picture than the step before, so that no
   // step can pass on a picture left from the one before it.
+  const MenuBands& b = kMenuBands;
+  const Rect first = MenuBandArea(0), second = MenuBandArea(1), last = MenuBandArea(kQuitItem);
+  const int middle = OnMenuItem(0).x;
   const struct {
     Point pointer;
     int item;
   } steps[] = {
-      {{300, 240}, 0}, {{140, 240}, kNoItem},  // the band's left edge is not in it
-      {{141, 279}, 1}, {{300, 206}, kNoItem},  // just above the first band
-      {{300, 207}, 0}, {{500, 400}, kNoItem},  // the band's right edge is not in it
-      {{499, 422}, 2}, {{300, 423}, kNoItem},  // just below the last band
-      {{300, 351}, 2}, {{300, 350}, 1},
+      {.pointer = OnMenuItem(0), .item = 0},
+      {.pointer = {b.left, OnMenuItem(0).y}, .item = kNoItem},  // the band's left edge is not in it
+      {.pointer = {b.left + 1, second.y0}, .item = 1},
+      {.pointer = {middle, first.y0 - 1}, .item = kNoItem},  // just above the first band
+      {.pointer = {middle, first.y0}, .item = 0},
+      {.pointer = {b.right, OnMenuItem(2).y}, .item = kNoItem},  // the band's right edge is not in it
+      {.pointer = {b.right - 1, last.y1 - 1}, .item = 2},
+      {.pointer = {middle, last.y1}, .item = kNoItem},  // just below the last band
+      {.pointer = {middle, last.y0}, .item = 2},
+      {.pointer = {middle, second.y1 - 1}, .item = 1},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(::testing::Message() << "pointer at " << step.pointer.x << "," << step.pointer.y);

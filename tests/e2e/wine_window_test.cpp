@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int kIconSide = 32;
-constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kBoardRight, kBoardBottom};
-constexpr Rect kPreviewArea{424, 144, 632, 208};
+// Wine takes longer than the Linux program to wind a process down.
+constexpr std::chrono::milliseconds kWineEndTimeout{10000};
 constexpr int kPresses = 6;
 
 // Whether the window's board and panels to come are pixel for pixel the
@@ -26,7 +26,7 @@ constexpr int kPresses = 6;
 }
 
 TEST_F(GameWindowTest, TitleShowsItsTextsAndHighlightsTheItemUnderThePointer) {
-  ASSERT_TRUE(game.PointAt(Point{50, 300}));  // left of the menu
+  ASSERT_TRUE(game.PointAt(kLeftOfTheMenu));  // left of the menu
   EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) {
     const ::testing::AssertionResult title = ShowsTitleScreen(shot);
     return title ? ShowsHighlight(shot, kNoItem) : title;

@@ -62,7 +62,13 @@ std::array<std::string, 6> Scene::Read() {
 }
 
 void Scene::ClickCell(int c, int r) {
-  frm.MouseDown(1, 0, static_cast<float>(kBoardLeft + 64 * c + 32), static_cast<float>(kBoardTop + 64 * r + 32));
+  const Rect cell = CellArea(c, r);
+  frm.MouseDown(1, 0, static_cast<float>((cell.x0 + cell.x1) / 2), static_cast<float>((cell.y0 + cell.y1) / 2));
+}
+
+void Scene::PressMenuItem(int item) {
+  const Spot at = InMenuBand(item);
+  frm.MouseDown(1, 0, static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 int Scene::CountPanels(PanelState state) {

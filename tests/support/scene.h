@@ -63,6 +63,8 @@ class Scene {
   std::array<std::string, 6> Read();
   // A press on the middle of cell (c, r).
   void ClickCell(int c, int r);
+  // A press on the middle of the title menu's item `item`.
+  void PressMenuItem(int item);
   int CountPanels(PanelState state);
   // For a scene that draws over the picture behind the window's back: the
   // game's next frame draws every part it keeps track of again.
