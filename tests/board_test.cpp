@@ -219,6 +219,7 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   // The same three numbers come up again.
   const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};
   s.random.Append({DrawOf(coming[0]), DrawOf(coming[1]), DrawOf(coming[2])});
+  s.Tick();  // the title is shown again
   s.PressMenuItem(static_cast<int>(GameMode::Endless));
   ASSERT_EQ(s.frm.InGame, WindowState::Game);
   ASSERT_EQ(s.TickUntil(B::Waiting, 40), "");

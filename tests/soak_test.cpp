@@ -110,6 +110,7 @@ struct Tally {
   long long timeouts = 0;
   long long no_target = 0;
   long long closes = 0;
+  long long unseen_title_presses = 0;  // before the title was shown again after a game
   long long longest_game = 0;
   int longest_busy = 0;
   long long total_games() const { return games[0] + games[1]; }
@@ -154,7 +155,10 @@ class Soak {
 
  private:
   // A window on a headless desktop whose board draws from a seeded engine.
-  void NewTable() { t_ = std::make_unique<Scene>(SceneSetup{.seed = player_.Draw()}); }
+  void NewTable() {
+    t_ = std::make_unique<Scene>(SceneSetup{.seed = player_.Draw()});
+    title_shown_ = true;  // at start-up a press acts before the first title frame
+  }
   BoardAccess& board() { return t_->board; }
   FrmGame& frm() { return t_->frm; }
 
@@ -203,6 +207,13 @@ class Soak {
   }
 
   void CheckTitlePress(std::int16_t hover) {
+    if (!title_shown_) {
+      ASSERT_EQ(frm().InGame, WindowState::Title)
+          << "a press before the title is shown again starts nothing" << Where();
+      ASSERT_FALSE(t_->host.closed) << "nor ends the program" << Where();
+      ++tally_.unseen_title_presses;
+      return;
+    }
     if (hover == kEndlessItem || hover == kPuzzleItem) {
       ASSERT_EQ(frm().InGame, WindowState::Game) << "a press on menu item " << hover << " starts a game" << Where();
       ASSERT_EQ(static_cast<std::int16_t>(board().Mode()), hover) << Where();
@@ -239,7 +250,10 @@ class Soak {
     dismissed_ = false;
   }
 
-  void EndGame() { tally_.longest_game = std::max(tally_.longest_game, game_frames_); }
+  void EndGame() {
+    tally_.longest_game = std::max(tally_.longest_game, game_frames_);
+    title_shown_ = false;  // the game's last frame stays until the next title frame
+  }
 
   void ActInGame() {
     if (board().State() == B::Waiting && player_.Chance(style_.target_bias)) PressTarget();
@@ -311,6 +325,7 @@ class Soak {
     ++tally_.frames;
     if (!in_game) {
       ++tally_.title_frames;
+      title_shown_ = true;
       CheckTitleFrame();
       return;
     }
@@ -431,6 +446,9 @@ class Soak {
   GameMode aim_;
   Player player_;
   std::unique_ptr<Scene> t_;
+  // Whether the title is on the picture, or nothing yet at start-up: false
+  // from the frame that ends a game until the next title frame.
+  bool title_shown_ = true;
   Tally tally_;
   // The game under way.
   GameMode mode_ = GameMode::Endless;
@@ -453,11 +471,11 @@ TEST_P(SoakTest, RandomPlayKeepsEveryFrameSoundAndEveryGameEnds) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const Tally& t = soak.tally();
   std::cout << "soak " << ModeName(GetParam()) << ", seed " << seed << ": " << t.frames << " frames ("
-            << t.game_frames[0] << " endless, " << t.game_frames[1] << " puzzle, " << t.title_frames
-            << " title), " << t.total_games() << " games (" << t.games[0] << " endless, " << t.games[1]
-            << " puzzle; " << t.timeouts << " out of time, " << t.no_target << " out of targets), " << t.closes
-            << " quits, longest game " << t.longest_game << " frames, longest run without waiting "
-            << t.longest_busy << " frames, " << seconds << " s\n";
+            << t.game_frames[0] << " endless, " << t.game_frames[1] << " puzzle, " << t.title_frames << " title), "
+            << t.total_games() << " games (" << t.games[0] << " endless, " << t.games[1] << " puzzle; " << t.timeouts
+            << " out of time, " << t.no_target << " out of targets), " << t.closes << " quits, "
+            << t.unseen_title_presses << " presses on a title not yet shown, longest game " << t.longest_game
+            << " frames, longest run without waiting " << t.longest_busy << " frames, " << seconds << " s\n";
   if (::testing::Test::HasFatalFailure()) return;
   // A soak that never reached either ending would prove little.
   EXPECT_GT(t.timeouts, 0) << "seed " << seed;

@@ -125,6 +125,46 @@ TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
   }
 }
 
+// A quick double-click on an ended game: the first click dismisses it, and
+// the second comes before the first title frame after it, while the player
+// still sees the game's last frame. Wherever it lands, it starts no game and
+// ends nothing; once the title is drawn, a press acts on it again.
+TEST_F(TitleTest, TheSecondClickOfADoubleClickThatEndsAGameIsIgnored) {
+  struct Case {
+    const char* name;
+    int item;  // under both clicks
+    std::optional<GameMode> started_after = std::nullopt;
+    bool closed_after = false;
+  } cases[] = {
+      {.name = "on the endless item", .item = 0, .started_after = GameMode::Endless},
+      {.name = "on the puzzle item", .item = 1, .started_after = GameMode::Puzzle},
+      {.name = "on the quit item", .item = kQuitItem, .closed_after = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene fresh;
+    ASSERT_TRUE(fresh.StartAndOpen(GameMode::Endless));
+    fresh.board.Time() = 1;
+    fresh.Ticks(6);               // the time runs out and the wipe ends
+    fresh.PressMenuItem(c.item);  // the first click dismisses the game
+    fresh.Tick();
+    ASSERT_EQ(fresh.frm.InGame, WindowState::Title);
+    fresh.PressMenuItem(c.item);  // the second, before the next tick
+    EXPECT_EQ(fresh.frm.InGame, WindowState::Title) << "no game starts from a title not yet shown";
+    EXPECT_FALSE(fresh.host.closed);
+    EXPECT_GT(CountColor(fresh.host.screen, kWholePicture, Shade::Yellow), 0) << "the game's last frame is on screen";
+
+    fresh.Tick();
+    EXPECT_EQ(fresh.frm.Hover, c.item) << "the title highlights the item under the ignored press";
+    fresh.PressMenuItem(c.item);
+    EXPECT_EQ(fresh.frm.InGame, c.started_after ? WindowState::Game : WindowState::Title);
+    if (c.started_after) {
+      EXPECT_EQ(fresh.board.Mode(), *c.started_after);
+    }
+    EXPECT_EQ(fresh.host.closed, c.closed_after);
+  }
+}
+
 // The press's position is rounded to the nearest pixel, as a move's is.
 TEST_F(TitleTest, APressOnABandsEdgeRoundsToTheNearestPixel) {
   const float left = static_cast<float>(kMenuBands.left), top = static_cast<float>(kMenuBands.top);

@@ -73,7 +73,8 @@ class FrmGame {
   // Called when the pointer moves over the game surface (or anywhere while a
   // button pressed on it is held).
   void MouseMove(int button, int shift, float x, float y);
-  // Called when any button is pressed on the game surface.
+  // Called when any button is pressed on the game surface. On the title it
+  // acts on the item under the press, once the title is on the picture.
   void MouseDown(int button, int shift, float x, float y);
 
   CBoard& Board() { return *board_; }

@@ -71,6 +71,10 @@ void FrmGame::PaintTitle() {
 // no longer be the one under the pointer.
 void FrmGame::PressOnTitle(float x, float y) {
   MouseMove(0, 0, x, y);
+  // Until the first title frame after a game the player still sees the
+  // game's last frame: a press then, such as the second click of a quick
+  // double-click that dismissed the game, was not made on the title.
+  if (drawn_.game_shown) return;
   Hover = HoverAt(MouseX, MouseY);
   // The first two items start the mode of their number.
   if (Hover == static_cast<std::int16_t>(GameMode::Endless) || Hover == static_cast<std::int16_t>(GameMode::Puzzle)) {
