@@ -118,6 +118,46 @@ TEST_F(DisplayTest, GameOverStaysWholeOverTheWipe) {
   }
 }
 
+// How many pixels of the board are partly covered by a text: of none of the
+// colours of the faces, the background or "GAME OVER".
+int PartlyCovered(const Surface& shown) {
+  int n = 0;
+  for (int y = kBoardArea.y0; y < kBoardArea.y1; ++y) {
+    for (int x = kBoardArea.x0; x < kBoardArea.x1; ++x) {
+      const Color c = shown.Pixel(x, y);
+      n += c != Shade::Yellow && c != Shade::DarkGreen && c != Shade::Black && c != Shade::White && c != Shade::Grey &&
+           c != Shade::Red && c != Shade::Background;
+    }
+  }
+  return n;
+}
+
+// "GAME OVER" is drawn on every frame of the ending, over the cells drawn
+// afresh beneath it (here the nine targets, which become empty cells) and
+// over those left as they were: on every frame it looks as it did on the
+// first, its edges blended once over the empty faces, not hardened by
+// being laid over themselves again.
+TEST_F(DisplayTest, GameOverLooksTheSameOnEveryFrame) {
+  ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
+  s.Layout({"......", "......", "......", "......", "......", "......"}, 2, 2);
+  s.board.Time() = 1;
+  Sketch once(s.frm.FontScale);
+  for (int c = 0; c < kBoardCells; ++c) {
+    for (int r = 0; r < kBoardCells; ++r) once.Face({CellArea(c, r).x0, CellArea(c, r).y0}, s.frm.PicPanels, 0);
+  }
+  once.Text(kGameOver.at, Shade::Yellow, "GAME OVER");
+
+  s.Tick();
+  ASSERT_EQ(s.board.State(), B::Over);
+  const int first = PartlyCovered(s.host.screen);
+  EXPECT_GT(first, 300) << "the text's edges are blended";
+  EXPECT_TRUE(SameArea(s.host.screen, once.Picture(), kBoardArea)) << "frame 1";
+  s.Ticks(9);
+  ASSERT_EQ(s.board.State(), B::Over);
+  EXPECT_EQ(PartlyCovered(s.host.screen), first) << "frame 10";
+  EXPECT_TRUE(SameArea(s.host.screen, once.Picture(), kBoardArea)) << "frame 10";
+}
+
 // Once the first frame has drawn them, the value areas are written again as
 // their values change: each area then shows its new text alone, where the
 // first frame put it, whether the text grows, shrinks or stays.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -77,8 +78,10 @@ class CBoard {
   void ClearStageIfDone();
   // Display.
   void PaintHeadings(DrawState& drawn) const;
-  void PaintPanels(DrawState& drawn, GameShown& shown) const;
-  void PaintGameOver(DrawState& drawn) const;
+  // The cells drawn in a frame, bit kBoardCells × column + row.
+  using Cells = std::bitset<kBoardCells * kBoardCells>;
+  Cells PaintPanels(DrawState& drawn, GameShown& shown) const;
+  void PaintGameOver(DrawState& drawn, GameShown& shown, const Cells& repainted) const;
   void PaintPreviews(DrawState& drawn, GameShown& shown) const;
   void PaintValues(DrawState& drawn, GameShown& shown) const;
   std::string ScoreString() const;

@@ -31,10 +31,11 @@ unsigned PaintedPanels(BoardState board_state) {
   return index < kPaintedPanels.size() ? kPaintedPanels[index] : 0;
 }
 
-// Writes `text` at its place, in its size and the surface's text colour.
-void Write(DrawState& drawn, const TextPlace& at, std::string_view text) {
+// Writes `text` at its place, in its size and the surface's text colour;
+// only within `within`, when given.
+void Write(DrawState& drawn, const TextPlace& at, std::string_view text, const Rect& within = kWholePicture) {
   drawn.game.FontSize = static_cast<float>(at.size) * drawn.font_scale;
-  PrintAt(drawn.game, at.x, at.y, text);
+  PrintAt(drawn.game, at.x, at.y, text, within);
 }
 
 // Clears the value area and writes `text` at its top-left, unless it already
@@ -65,8 +66,8 @@ void CBoard::Paint(DrawState& drawn) const {
   // The frame in which the first row appears.
   if (State == BoardState::Opening && Remain == kOpeningRows - 1) PaintHeadings(drawn);
   GameShown& shown = drawn.game_shown ? *drawn.game_shown : drawn.game_shown.emplace();
-  PaintPanels(drawn, shown);
-  PaintGameOver(drawn);
+  const Cells repainted = PaintPanels(drawn, shown);
+  PaintGameOver(drawn, shown, repainted);
   PaintPreviews(drawn, shown);
   PaintValues(drawn, shown);
 }
@@ -83,22 +84,42 @@ void CBoard::PaintHeadings(DrawState& drawn) const {
   for (const PlacedText& heading : kHeadings) Write(drawn, heading.at, heading.text);
 }
 
-void CBoard::PaintPanels(DrawState& drawn, GameShown& shown) const {
+CBoard::Cells CBoard::PaintPanels(DrawState& drawn, GameShown& shown) const {
   const unsigned painted = PaintedPanels(State);
+  Cells repainted;
   for (int c = 0; c < kBoardCells; ++c) {
     for (int r = 0; r < kBoardCells; ++r) {
       const CPanel& panel = Panels[c][r];
-      if (painted & Bit(panel.GetState())) panel.Paint(drawn.game, drawn.sheet, shown.cells[c][r]);
+      if ((painted & Bit(panel.GetState())) == 0) continue;
+      if (panel.Paint(drawn.game, drawn.sheet, shown.cells[c][r])) {
+        repainted.set(static_cast<std::size_t>(kBoardCells * c + r));
+      }
     }
   }
+  return repainted;
 }
 
 // "GAME OVER" is drawn after the panels, so that it stays on top of the cells
-// that repaint under it.
-void CBoard::PaintGameOver(DrawState& drawn) const {
+// that repaint under it. Once it lies whole over the board it is laid again
+// only over the cells drawn afresh beneath it: its edges, blended over what
+// lay under them, would grow harder with each frame they were inked again.
+void CBoard::PaintGameOver(DrawState& drawn, GameShown& shown, const Cells& repainted) const {
   if (State != BoardState::Over) return;
   drawn.game.TextColor = kPalette.game_over;
-  Write(drawn, kGameOver.at, kGameOver.text);
+  if (!shown.game_over) {
+    Write(drawn, kGameOver.at, kGameOver.text);
+    shown.game_over = true;
+    return;
+  }
+  for (int c = 0; c < kBoardCells; ++c) {
+    for (int r = 0; r < kBoardCells; ++r) {
+      const Rect cell = CellArea(c, r);
+      // A text lies right of and below its top-left.
+      const bool under_text = cell.x1 > kGameOver.at.x && cell.y1 > kGameOver.at.y;
+      if (!under_text || !repainted.test(static_cast<std::size_t>(kBoardCells * c + r))) continue;
+      Write(drawn, kGameOver.at, kGameOver.text, cell);
+    }
+  }
 }
 
 void CBoard::PaintPreviews(DrawState& drawn, GameShown& shown) const {

@@ -33,6 +33,7 @@ struct GameShown {
   std::array<std::array<CellShown, kBoardCells>, kBoardCells> cells{};  // [column][row]
   std::optional<std::array<std::int16_t, 3>> previews;
   std::optional<std::string> score, level, time;
+  bool game_over = false;  // "GAME OVER" lies whole over the board
 };
 
 // The title screen as last drawn: the item under the pointer and the two best
