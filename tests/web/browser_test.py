@@ -26,17 +26,20 @@ from browsers import BROWSERS  # noqa: E402
 ARGS = None
 PREFIX = "/rokumasu/"
 HOOKS = "hooks.js"
-MENU_X = 300  # inside every menu item's band
+LAYOUT = None  # where the game draws, from rokumasu_web_reference --layout
 SITE_FILES = {"index.html", "page.js", "page.css", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
               "vlgothic-subset.ttf"}
 
 
 def menu_point(item):
-    return MENU_X, 216 + 72 * item
+    """The middle of the menu item's band."""
+    return tuple(LAYOUT["menu"][item])
 
 
 def cell_middle(col, row):
-    return 16 + 64 * col + 32, 16 + 64 * row + 32
+    x0, y0, _, _ = LAYOUT["board"]
+    cell = LAYOUT["cell"]
+    return x0 + cell * col + cell // 2, y0 + cell * row + cell // 2
 
 
 def with_hooks(name, body):
@@ -59,7 +62,7 @@ class Reference:
         with open(os.path.join(self.dir, "manifest.json")) as f:
             self.manifest = json.load(f)
 
-    def picture(self, name, width=pictures.WIDTH, height=pictures.HEIGHT):
+    def picture(self, name, width=None, height=None):
         return pictures.read_raw(os.path.join(self.dir, name), width, height)
 
     def title(self):
@@ -112,13 +115,13 @@ class PageTest(unittest.TestCase):
 
     def scale(self):
         """Canvas pixels per game pixel."""
-        return self.browser.run("const c = document.getElementById('game'); return c.width / 640;")
+        return self.browser.run(f"const c = document.getElementById('game'); return c.width / {pictures.WIDTH};")
 
     def to_viewport(self, x, y):
         """The viewport's CSS pixel at game pixel (x, y)."""
         left, top, per_pixel = self.browser.run(
             "const c = document.getElementById('game'), box = c.getBoundingClientRect();"
-            "return [box.left, box.top, box.width / 640];")
+            f"return [box.left, box.top, box.width / {pictures.WIDTH}];")
         return round(left + x * per_pixel), round(top + y * per_pixel)
 
     def move_to(self, x, y):
@@ -346,6 +349,9 @@ def main():
     parser.add_argument("--reference", required=True)
     parser.add_argument("--fonts-conf", required=True)
     ARGS, rest = parser.parse_known_args()
+    global LAYOUT
+    LAYOUT = json.loads(subprocess.run([ARGS.reference, "--layout"], check=True, capture_output=True, text=True).stdout)
+    pictures.use_layout(LAYOUT)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -4,10 +4,12 @@ import base64
 
 import numpy as np
 
-WIDTH, HEIGHT = 640, 480
-BOARD = (16, 16, 400, 400)  # x0, y0, x1, y1
-PREVIEWS = [(x, 144, x + 64, 208) for x in (424, 496, 568)]
-TIME_AREA = (432, 400, 624, 464)
+# Where the game draws, each area as (x0, y0, x1, y1) with its right and bottom edges left out: set by use_layout
+# from the game's own layout table before any picture is compared.
+WIDTH, HEIGHT = 0, 0
+BOARD = None
+PREVIEWS = []
+TIME_AREA = None
 EDGE_SLACK = 1  # how far apart two renderers may put the same glyph edge, in pixels
 
 READ_CANVAS = """
@@ -36,7 +38,17 @@ def whole_pixels(picture, scale):
     return blocks[:, 0, :, 0, :].copy(), mixed
 
 
-def read_raw(path, width=WIDTH, height=HEIGHT):
+def use_layout(layout):
+    """Takes the places from `layout`, what rokumasu_web_reference --layout prints."""
+    global WIDTH, HEIGHT, BOARD, PREVIEWS, TIME_AREA
+    WIDTH, HEIGHT = layout["picture"]
+    BOARD = tuple(layout["board"])
+    PREVIEWS = [tuple(area) for area in layout["previews"]]
+    TIME_AREA = tuple(layout["time_area"])
+
+
+def read_raw(path, width=None, height=None):
+    width, height = width or WIDTH, height or HEIGHT
     with open(path, "rb") as f:
         return np.frombuffer(f.read(), dtype=np.uint8).reshape(height, width, 3)
 

@@ -1,7 +1,8 @@
 // What the Linux headless game shows for a seed, for the browser tests to compare the page's canvas with: the title,
 // and a game's screen after its opening and after each press, with the time area at each time shown while it waits.
 // Usage: rokumasu_web_reference SEED OUT_DIR [endless|puzzle CELL...], a CELL as "col,row". Writes raw RGB
-// pictures (640 x 480, top row first) and OUT_DIR/manifest.json naming them.
+// pictures (640 x 480, top row first) and OUT_DIR/manifest.json naming them. rokumasu_web_reference --layout
+// prints where the game draws what the browser tests look at and press, from the game's layout table, as JSON.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,18 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "support/board_access.h"
-#include "support/game_font.h"
-#include "support/headless_host.h"
-#include "window/frm_game.h"
+#include "support/scene.h"
 
 namespace {
 
 // Where the time is shown, and how many of its values a step records: the
 // browser may wait this many tenths before it looks.
-constexpr Rect kWholeScreen{0, 0, kGameWidth, kGameHeight};
-constexpr Rect kTimeArea{432, 400, 624, 464};
+constexpr Rect kTimeShown = kTimeArea.area;
 constexpr int kTimesRecorded = 40;
 // Frames a step may take to come back to waiting (the opening, a long
 // chain); more is a fault.
@@ -30,26 +26,22 @@ constexpr int kMostFramesToSettle = 400;
 // One run of the game from its start, pressing without waiting.
 class Player {
  public:
-  explicit Player(std::uint32_t seed) : frm_(host_, random_, OpenedGameFont()), board_((frm_.Load(), frm_.Board())) {
-    random_.Seed(seed);  // as the program does once Load has seeded it from the clock
-    Tick();              // the first title frame
+  explicit Player(std::uint32_t seed) : scene_({.seed = seed}) {
+    Tick();  // the first title frame
   }
 
-  void Tick() {
-    frm_.Timer();
-    host_.Present(frm_.PicGame);
-  }
+  void Tick() { scene_.Tick(); }
 
-  const Surface& Screen() const { return host_.screen; }
+  const Surface& Screen() const { return scene_.host.screen; }
   BoardAccess& Board() { return board_; }
 
   // A press on menu item `item` as the player makes it: the pointer onto the
   // item, a title frame to highlight it, the press.
   void Choose(int item) {
-    const float x = 300, y = static_cast<float>(216 + 72 * item);
-    frm_.MouseMove(0, 0, x, y);
+    const Spot at = InMenuBand(item);
+    frm_.MouseMove(0, 0, static_cast<float>(at.x), static_cast<float>(at.y));
     Tick();
-    frm_.MouseDown(1, 0, x, y);
+    scene_.PressMenuItem(item);
   }
 
   // Runs frames until the board waits for the player again or the game is
@@ -67,17 +59,38 @@ class Player {
   // whether the board placed a panel there.
   bool Press(int col, int row) {
     const int before = board_.Panel(col, row).GetNumber();
-    frm_.MouseDown(1, 0, static_cast<float>(16 + 64 * col + 32), static_cast<float>(16 + 64 * row + 32));
+    scene_.ClickCell(col, row);
     Tick();
     return before == 0 && board_.Panel(col, row).GetNumber() != 0;
   }
 
  private:
-  HeadlessHost host_;
-  EngineRandom random_;
-  FrmGame frm_;
-  BoardAccess board_;
+  Scene scene_;
+  FrmGame& frm_ = scene_.frm;
+  BoardAccess& board_ = scene_.board;
 };
+
+std::string Json(const Rect& r) {
+  return "[" + std::to_string(r.x0) + ", " + std::to_string(r.y0) + ", " + std::to_string(r.x1) + ", " +
+         std::to_string(r.y1) + "]";
+}
+
+// Where the browser tests look and press, each area as [x0, y0, x1, y1] with
+// its right and bottom edges left out: the picture, the board and its cell
+// size, the panels to come, the time's area, and a point on each menu item.
+std::string LayoutJson() {
+  std::string previews, menu;
+  for (const Spot& p : kPreviews) {
+    previews += (previews.empty() ? "" : ", ") + Json(Rect{p.x, p.y, p.x + kPanelSize, p.y + kPanelSize});
+  }
+  for (int item = 0; item < static_cast<int>(kMenu.size()); ++item) {
+    const Spot at = InMenuBand(item);
+    menu += (menu.empty() ? "[" : ", [") + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+  }
+  return "{\"picture\": [" + std::to_string(kGameWidth) + ", " + std::to_string(kGameHeight) +
+         "], \"board\": " + Json(kBoardArea) + ", \"cell\": " + std::to_string(kPanelSize) + ", \"previews\": [" +
+         previews + "], \"time_area\": " + Json(kTimeShown) + ", \"menu\": [" + menu + "]}";
+}
 
 void Write(const Surface& s, const Rect& r, const std::string& path) {
   std::vector<char> rgb;
@@ -111,7 +124,7 @@ std::optional<std::string> RecordStep(std::uint32_t seed, const std::string& dir
     if (!player.Settled() && !player.Settle()) return std::nullopt;
   }
   BoardAccess& board = player.Board();
-  Write(player.Screen(), kWholeScreen, dir + "/" + name + ".rgb");
+  Write(player.Screen(), kWholePicture, dir + "/" + name + ".rgb");
   std::string step = "{\"screen\": \"" + name + ".rgb\", \"placed\": " + (placed ? "true" : "false") +
                      ", \"score\": " + std::to_string(board.Score()) + ", \"level\": " + std::to_string(board.Level()) +
                      ", \"state\": " + std::to_string(static_cast<int>(board.State())) + ", \"times\": [";
@@ -119,7 +132,7 @@ std::optional<std::string> RecordStep(std::uint32_t seed, const std::string& dir
   while (recorded < kTimesRecorded && board.State() == BoardState::Waiting) {
     if (const int now = (board.Time() + 9) / 10; now != shown) {
       const std::string file = name + "-time-" + std::to_string(now) + ".rgb";
-      Write(player.Screen(), kTimeArea, dir + "/" + file);
+      Write(player.Screen(), kTimeShown, dir + "/" + file);
       step += std::string(recorded ? ", " : "") + "[" + std::to_string(now) + ", \"" + file + "\"]";
       shown = now;
       ++recorded;
@@ -132,6 +145,10 @@ std::optional<std::string> RecordStep(std::uint32_t seed, const std::string& dir
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 2 && std::string(argv[1]) == "--layout") {
+    std::cout << LayoutJson() << "\n";
+    return 0;
+  }
   if (argc < 3) {
     std::cerr << "usage: rokumasu_web_reference SEED OUT_DIR [endless|puzzle CELL...]\n";
     return 2;
@@ -139,7 +156,7 @@ int main(int argc, char* argv[]) {
   const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
   const std::string dir = argv[2];
   Player title(seed);
-  Write(title.Screen(), kWholeScreen, dir + "/title.rgb");
+  Write(title.Screen(), kWholePicture, dir + "/title.rgb");
   std::string manifest = "{\"title\": \"title.rgb\", \"steps\": [";
   if (argc > 3) {
     const int item = std::string(argv[3]) == "puzzle" ? 1 : 0;
