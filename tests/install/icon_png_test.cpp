@@ -61,6 +61,24 @@ struct InstalledIcon {
 
 class InstalledIcons : public testing::TestWithParam<InstalledIcon> {};
 
+// Whether two square pictures of `side` agree pixel for pixel; else where
+// they first differ, and on how many pixels.
+testing::AssertionResult SamePicture(const std::vector<std::uint32_t>& seen, const std::vector<std::uint32_t>& expected,
+                                     int side) {
+  if (seen.size() != expected.size())
+    return testing::AssertionFailure() << seen.size() << " pixels, not " << expected.size();
+  std::size_t first = seen.size(), differ = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i] == expected[i]) continue;
+    if (differ++ == 0) first = i;
+  }
+  if (differ == 0) return testing::AssertionSuccess();
+  const auto at = static_cast<int>(first);
+  return testing::AssertionFailure() << differ << " pixels differ, the first at (" << at % side << ", " << at / side
+                                     << "): " << std::hex << seen[first] << " where " << expected[first]
+                                     << " is expected";
+}
+
 TEST_P(InstalledIcons, HoldTheWindowIconsPixels) {
   const char* theme = std::getenv("ROKUMASU_STAGED_HICOLOR");
   ASSERT_NE(theme, nullptr) << "ROKUMASU_STAGED_HICOLOR names the staged hicolor folder";
@@ -72,7 +90,7 @@ TEST_P(InstalledIcons, HoldTheWindowIconsPixels) {
   EXPECT_TRUE(png.has_alpha) << "the margin must stay transparent";
   const std::vector<std::uint32_t> expected =
       Enlarge(MakeIcon(icon.drawn_at), icon.drawn_at, icon.size / icon.drawn_at);
-  EXPECT_TRUE(png.argb == expected) << "the " << side << " icon's pixels differ from the window icon's";
+  EXPECT_TRUE(SamePicture(png.argb, expected, icon.size)) << "the " << side << " icon beside the window icon";
 }
 
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, InstalledIcons,

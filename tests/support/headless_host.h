@@ -15,10 +15,7 @@ class HeadlessHost : public WindowHost {
     client_height = h;
   }
   void CentreOnScreen() override { centred = true; }
-  void Refresh(Surface& shown) override {
-    Present(shown);
-    ++refreshes;
-  }
+  void Refresh(Surface& shown) override { Present(shown); }
   // What the desktop does once each handler has returned.
   void Present(Surface& shown) {
     if (screen.Width() != shown.Width() || screen.Height() != shown.Height()) {
@@ -37,7 +34,6 @@ class HeadlessHost : public WindowHost {
   int client_width = 0;
   int client_height = 0;
   bool centred = false;
-  int refreshes = 0;
   bool closed = false;
   Surface screen;
   int changes_presented = 0;  // presents that had something to show
