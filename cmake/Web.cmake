@@ -3,7 +3,8 @@
 # face cut down and its em box read, the build tools run under node. The
 # site around the program is cmake/WebSite.cmake.
 set(ROKUMASU_SITE ${CMAKE_BINARY_DIR}/site)
-# The face the page brings with it, cut down to the characters the game draws.
+# The face the page brings with it, cut down to the characters the game draws
+# and the page shows.
 set(ROKUMASU_WEB_FACE_SOURCE /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
     CACHE FILEPATH "The fixed-pitch Japanese face the site bundles a subset of (fonts-vlgothic)")
 set(ROKUMASU_WEB_FACE_LICENCE /usr/share/doc/fonts-vlgothic/copyright
@@ -40,9 +41,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/drawn_characters.txt
                    DEPENDS rokumasu_drawn_characters COMMENT "Listing the characters the game draws")
 add_custom_command(OUTPUT ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
                    COMMAND ${ROKUMASU_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_face.py subset ${ROKUMASU_WEB_FACE_SOURCE}
-                           ${CMAKE_BINARY_DIR}/drawn_characters.txt ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
+                           ${CMAKE_BINARY_DIR}/drawn_characters.txt ${PROJECT_SOURCE_DIR}/src/platform/web/site/index.html
+                           ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
                    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_face.py ${ROKUMASU_WEB_FACE_SOURCE}
-                           ${CMAKE_BINARY_DIR}/drawn_characters.txt
+                           ${CMAKE_BINARY_DIR}/drawn_characters.txt ${PROJECT_SOURCE_DIR}/src/platform/web/site/index.html
                    COMMENT "Cutting the face down to the game's characters")
 add_custom_command(OUTPUT ${ROKUMASU_SITE}/rokumasu.ico COMMAND rokumasu_make_ico ${ROKUMASU_SITE}/rokumasu.ico 16 32 64
                    DEPENDS rokumasu_make_ico COMMENT "Drawing the page's icon")

@@ -1,19 +1,40 @@
 #!/usr/bin/python3
-"""Build tool for the browser's face: cuts a face down to the characters the game draws, or writes the figures of its
-em box as the C++ the game reads them from.
+"""Build tool for the browser's face: cuts a face down to the characters the game draws and the page shows, so that
+the page needs no other face, or writes the figures of its em box as the C++ the game reads them from.
 
-Usage: web_face.py subset SOURCE.ttf CHARACTERS.txt OUT.ttf
+Usage: web_face.py subset SOURCE.ttf CHARACTERS.txt PAGE.html OUT.ttf
        web_face.py metrics SOURCE.ttf FAMILY FILE OUT.cpp
 """
+import html.parser
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
 
-def cut_down(source, characters_file, out):
+class _BodyText(html.parser.HTMLParser):
+    """The text of a page's body, which the page sets in the same face."""
+
+    def __init__(self):
+        super().__init__()
+        self.in_body = False
+        self.text = ""
+
+    def handle_starttag(self, tag, attrs):
+        self.in_body = self.in_body or tag == "body"
+
+    def handle_data(self, data):
+        if self.in_body:
+            self.text += data
+
+
+def cut_down(source, characters_file, page, out):
     with open(characters_file, encoding="utf-8") as f:
-        wanted = sorted({ord(ch) for ch in f.read()})
+        text = f.read()
+    body = _BodyText()
+    with open(page, encoding="utf-8") as f:
+        body.feed(f.read())
+    wanted = sorted({ord(ch) for ch in text + body.text if ch.isprintable()})
     face = TTFont(source)
     missing = [ch for ch in wanted if ch not in face.getBestCmap()]
     if missing:
@@ -50,8 +71,8 @@ def write_metrics(source, family, file, out):
 
 
 def main(argv):
-    if len(argv) == 5 and argv[1] == "subset":
-        cut_down(argv[2], argv[3], argv[4])
+    if len(argv) == 6 and argv[1] == "subset":
+        cut_down(argv[2], argv[3], argv[4], argv[5])
     elif len(argv) == 6 and argv[1] == "metrics":
         write_metrics(argv[2], argv[3], argv[4], argv[5])
     else:

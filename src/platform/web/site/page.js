@@ -47,8 +47,9 @@
   const args = [];
   if (query.has('scale')) args.push('--scale', query.get('scale'));
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // The game sizes the canvas and has it placed once the face has loaded, so
+  // that the page is laid out once, in its own face.
   addEventListener('resize', placeCanvas);
-  placeCanvas();
 
   StartRokumasu({
     arguments: args,
