@@ -288,16 +288,22 @@ class SleepTest(PageTest):
         time.sleep(seconds)
         return len(self.record()["fired"]) - before
 
+    def settle(self):
+        """Waits for half a second with no timer fired: the title, once it has drawn what it has to, sleeps."""
+        def quiet():
+            return self.fired_within(0.5) == 0
+        self.wait_until(quiet, "the title to stop its timers", timeout=10)
+
     def test_the_title_waits_with_no_timer_and_a_game_ticks(self):
         self.start("seed=4")
         self.wait_until(self.title_shown, "the title")
-        time.sleep(0.3)
+        self.settle()
         self.assertEqual(self.fired_within(1.5), 0, "timers fired while the title waited")
         # The pointer onto an item: the title ticks to highlight it, then sleeps again.
         presents = len(self.record()["presents"])
         self.move_to(*menu_point(1))
         self.wait_until(lambda: len(self.record()["presents"]) > presents, "the title to draw the highlight")
-        time.sleep(0.3)
+        self.settle()
         self.assertEqual(self.fired_within(1.5), 0, "timers fired while the title waited after a move")
         self.press(*menu_point(1))
         # A game ticks every 60 ms, some late on a loaded machine: the record
