@@ -93,11 +93,14 @@ class PageTest(unittest.TestCase):
                 self.browser.quit()
             self.server.stop()
 
-    def start(self, query="", ratio=None):
+    def open_page(self, query="", ratio=None):
         if self.browser:
             self.browser.quit()
         self.browser = BROWSERS[ARGS.browser](ratio or self.ratio)
         self.browser.open(self.server.url + "index.html" + ("?" + query if query else ""))
+
+    def start(self, query="", ratio=None):
+        self.open_page(query, ratio)
         self.wait_until(lambda: self.record()["presents"] and self.scale() > 0, "the page to draw on its canvas")
 
     def record(self):
@@ -246,6 +249,18 @@ class QuitTest(PageTest):
         self.assertEqual(len(self.record()["fired"]), fired, "timers fire after the game has ended")
 
 
+class RefusalTest(PageTest):
+    def test_a_scale_the_game_cannot_take_is_refused_on_the_page(self):
+        self.open_page("scale=9")
+        self.wait_until(lambda: self.browser.run("return !document.getElementById('problem').hidden"),
+                        "the page to say why the game did not start")
+        said, canvas_hidden = self.browser.run(
+            "return [document.getElementById('problem').textContent, document.getElementById('game').hidden]")
+        self.assertIn("--scale wants a whole number from 1 to 8, not '9'", said)
+        self.assertTrue(canvas_hidden, "the canvas is still shown")
+        self.assertEqual(self.record()["presents"], [], "the game drew on its canvas")
+
+
 class RequestTest(PageTest):
     def test_the_page_asks_for_its_own_files_alone(self):
         self.start("seed=2")
@@ -329,6 +344,7 @@ class FreezeTest(PageTest):
         self.wait_until(self.title_shown, "the title")
         self.choose(0)
         self.follow(reference, reference.steps()[0])
+        timers_before = len(self.record()["fired"])
         before = self.shown_time(reference)
         # As a hidden tab is frozen: no timer runs for four seconds, 66 ticks.
         self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
@@ -336,10 +352,13 @@ class FreezeTest(PageTest):
         self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
         time.sleep(1)
         after = self.shown_time(reference)
-        # The ticks missed are dropped, not made up: the time runs down by
-        # the second or so of ticking around the freeze (ten ticks a tenth),
-        # not by the freeze's seven tenths more.
-        self.assertLessEqual(before - after, 3, f"the time went from {before} to {after} over the freeze")
+        ticked = len(self.record()["fired"]) - timers_before
+        # The ticks missed are dropped, not made up: the time runs down by a
+        # tenth for every ten ticks the timers delivered around the freeze
+        # (a tenth more for where the two reads fell), not by the freeze's
+        # 66 ticks more.
+        self.assertLessEqual(before - after, ticked // 10 + 1,
+                             f"the time went from {before} to {after} over the freeze, in {ticked} timers")
         fired = [at for kind, at in self.record()["fired"] if kind == "setTimeout"]
         gaps = [b - a for a, b in zip(fired, fired[1:])]
         resumed = max(range(len(gaps)), key=lambda i: gaps[i])

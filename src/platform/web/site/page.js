@@ -65,7 +65,9 @@
       },
     ],
     print: (line) => console.log(line),
-    printErr: (line) => showProblem(line),
+    // The program's own refusals (a ?scale it cannot take) take the game's
+    // place; what the runtime says besides goes to the console.
+    printErr: (line) => (line.startsWith('rokumasu: ') ? showProblem(line) : console.warn(line)),
     onAbort: (what) => showProblem('ゲームが止まりました: ' + what),
     canvasRoom,
     placeCanvas,
