@@ -320,10 +320,11 @@ class SleepTest(PageTest):
         self.wait_until(lambda: len(self.record()["presents"]) > presents, "the title to draw the highlight")
         self.settle()
         self.assertEqual(self.fired_within(1.5), 0, "timers fired while the title waited after a move")
+        fired = len(self.record()["fired"])
         self.press(*menu_point(1))
-        # A game ticks every 60 ms, some late on a loaded machine: the record
+        # A game ticks every 60 ms (later on a loaded machine): the record
         # sees the timers the title did without.
-        self.assertGreaterEqual(self.fired_within(1.2), 5, "no timer fired in a game")
+        self.wait_until(lambda: len(self.record()["fired"]) >= fired + 10, "a game's timers to fire")
 
 
 class FreezeTest(PageTest):
