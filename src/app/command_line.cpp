@@ -4,18 +4,81 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/program.h"
+#include "platform/report.h"
+#include "platform/text.h"
 #include "platform/window_scale.h"
 
 namespace {
 
 using Action = CommandLine::Action;
+
+// How much of a word a refusal repeats: enough to recognise it by.
+constexpr std::size_t kEchoedCharacters = 40;
+
+// A character that would move the cursor, recolour or retitle the terminal,
+// or end the line, if it were printed as it is.
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
+
+void AppendEscaped(unsigned code, std::string& out) {
+  char text[16];
+  std::snprintf(text, sizeof text, code < 0x100 ? "\\x%02X" : "\\u%04X", code);
+  out += text;
+}
+
+// The length of the UTF-8 sequence that `lead` starts, 1 for any byte that
+// starts none (it is then escaped alone).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+// The one character `bytes` encode, or nothing when they are not one whole
+// UTF-8 sequence.
+std::optional<char32_t> OneCharacter(std::string_view bytes) {
+  const std::u32string decoded = DecodeUtf8(bytes);
+  if (decoded.size() != 1 || (decoded[0] == U'\uFFFD' && bytes != "\uFFFD")) return std::nullopt;
+  return decoded[0];
+}
+
+}  // namespace
+
+std::string Echoed(std::string_view word) {
+  std::string out = "'";
+  std::size_t shown = 0, characters = 0;
+  for (std::size_t i = 0; i < word.size(); ++characters) {
+    std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
+    const std::string_view bytes = word.substr(i, length);
+    const std::optional<char32_t> ch = OneCharacter(bytes);
+    if (!ch) length = 1;
+    i += length;
+    if (shown == kEchoedCharacters) continue;
+    ++shown;
+    if (!ch || IsControl(*ch)) {
+      AppendEscaped(ch ? static_cast<unsigned>(*ch) : static_cast<unsigned char>(bytes[0]), out);
+      continue;
+    }
+    if (*ch == U'\'' || *ch == U'\\') out += '\\';
+    out += word.substr(i - length, length);
+  }
+  out += "'";
+  if (characters > kEchoedCharacters) out += "... (" + std::to_string(characters) + " characters)";
+  return out;
+}
+
+namespace {
 
 // Applies an option's value (null when it takes none) to the command line;
 // returns false, with the reason in line.error, when the value is refused.
@@ -37,7 +100,7 @@ bool ApplyScale(const char* value, CommandLine& line) {
     line.options.scale = scale;
     return true;
   }
-  line.error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + std::string(text) + "'";
+  line.error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not " + Echoed(text);
   return false;
 }
 
@@ -70,6 +133,19 @@ const OptionEntry* OptionOf(int value) {
   return &kOptions[index];
 }
 
+// Writes `text` on stdout: status 0 when all of it was written, else 1 and
+// a line saying why (stdout closed, a full disk), as a program whose output
+// is lost must.
+int Answer(const std::string& text, const char* what) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written) return 0;
+  const int why = errno;
+  ReportError(kSpeaker, std::string("cannot write ") + what + " to standard output" +
+              (why != 0 ? std::string(": ") + std::strerror(why) : std::string()));
+  return 1;
+}
+
 CommandLine Refused(std::string error) {
   return {.action = Action::kRefuse, .options = {}, .error = std::move(error)};
 }
@@ -79,8 +155,8 @@ std::string Mistake(int result, const char* word) {
   const OptionEntry* entry = OptionOf(optopt);
   if (result == ':' && entry) return "option '--" + std::string(entry->name) + "' needs a value";
   if (entry) return "option '--" + std::string(entry->name) + "' takes no value";
-  if (optopt != 0) return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
-  return "unknown option '" + std::string(word) + "'";
+  if (optopt != 0) return "unknown option " + Echoed("-" + std::string(1, static_cast<char>(optopt)));
+  return "unknown option " + Echoed(word);
 }
 
 }  // namespace
@@ -96,7 +172,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     if (!entry->apply(optarg, line)) return Refused(line.error);
     if (line.action != Action::kPlay) return line;
   }
-  if (optind < argc) return Refused("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (optind < argc) return Refused("unexpected argument " + Echoed(argv[optind]));
   return line;
 }
 
@@ -114,18 +190,17 @@ std::string HelpText() {
   text +=
       "\n"
       "ROKUMASU_SEED=N (0 to 4294967295) makes the game draw the same numbers again.\n"
-      "The rules and both modes are described in rokumasu(6).\n";
+      "The rules and both modes are described in rokumasu(6) once it is installed;\n"
+      "in the source tree: man -l data/rokumasu.6.in\n";
   return text;
 }
 
 int AnswerWithoutPlaying(const CommandLine& line) {
   switch (line.action) {
     case Action::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return Answer(HelpText(), "the help");
     case Action::kVersion:
-      std::fputs("rokumasu " ROKUMASU_VERSION "\n", stdout);
-      return 0;
+      return Answer("rokumasu " ROKUMASU_VERSION "\n", "the version");
     case Action::kRefuse:
     case Action::kPlay:
       break;

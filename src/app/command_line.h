@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What the command line asks for beyond the defaults.
 struct Options {
@@ -19,9 +20,17 @@ struct CommandLine {
 // --help, --version or the first mistake. Call once: getopt keeps state.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
+// A word of the command line as a refusal repeats it: quoted, cut after its
+// first 40 characters (saying how many it has), and with every character
+// that would act on the terminal (a newline, an escape) or is no UTF-8
+// written as \xNN or \uNNNN, so that the refusal stays one line.
+std::string Echoed(std::string_view word);
+
 // The text --help prints.
 std::string HelpText();
 
 // Answers a command line that asks for something other than play: the help
-// or the version on stdout (status 0), or the refusal on stderr (status 2).
+// or the version on stdout (status 0, or 1 with a line on stderr when it
+// could not be written), or the refusal as the player is told why the game
+// cannot start (status 2).
 int AnswerWithoutPlaying(const CommandLine& line);

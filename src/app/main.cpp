@@ -75,6 +75,7 @@ int main(int argc, char* argv[]) {
   UseParentConsole();
   const CommandLine command_line = ParseCommandLine(argc, argv);
   if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
+  KeepStandardStreams();  // before the font and the window take descriptors
   bool bad_seed = false;
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");

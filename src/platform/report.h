@@ -1,4 +1,5 @@
-// Telling the player why the game cannot start: on stderr on Linux, in a message box on Windows.
+// Telling the player why the game cannot start: on stderr on Linux, in a message box on Windows; and the
+// process's standard streams kept safe to write to.
 #pragma once
 
 #include <string>
@@ -20,3 +21,10 @@ void ReportError(const Speaker& speaker, const std::string& line);
 // terminal it was started from. A program of the Windows subsystem has no
 // console of its own; elsewhere there is nothing to do.
 void UseParentConsole();
+
+// Called before the game opens anything (its font, its window): a standard
+// stream the program was started without is opened on the null device, so
+// that no connection the game makes takes its number and has the trace or a
+// library's warnings written into it; and a write to a stream whose reader
+// has gone fails instead of ending the program.
+void KeepStandardStreams();

@@ -25,6 +25,25 @@ bool TraceAsked() {
   }();
   return asked;
 }
+
+// Lines the reader could not take since the last one it took.
+long dropped = 0;
+
+// Writes the line, after a line saying how many were dropped before it when
+// some were; a line that cannot be taken at once is dropped and counted.
+void Trace(const char* line, int length) {
+  if (length <= 0) return;
+  if (dropped > 0) {
+    char note[48];
+    const int n = std::snprintf(note, sizeof note, "dropped %ld\n", dropped);
+    if (!WriteWithoutWaiting(std::string_view(note, static_cast<std::size_t>(n)))) {
+      ++dropped;
+      return;
+    }
+    dropped = 0;
+  }
+  if (!WriteWithoutWaiting(std::string_view(line, static_cast<std::size_t>(length)))) ++dropped;
+}
 }  // namespace
 
 std::int64_t NowUs() {
@@ -32,15 +51,15 @@ std::int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Each line is flushed, so that a reader sees it at once whatever stderr is.
 void TraceTick(std::int64_t due_us) {
   if (!TraceAsked()) return;
-  std::fprintf(stderr, "tick %.3f %.3f %.3f\n", SteadyMs(), WallMs(), static_cast<double>(due_us) / 1000.0);
-  std::fflush(stderr);
+  char line[96];
+  Trace(line, std::snprintf(line, sizeof line, "tick %.3f %.3f %.3f\n", SteadyMs(), WallMs(),
+                            static_cast<double>(due_us) / 1000.0));
 }
 
 void TracePresent() {
   if (!TraceAsked()) return;
-  std::fprintf(stderr, "present %.3f %.3f\n", SteadyMs(), WallMs());
-  std::fflush(stderr);
+  char line[96];
+  Trace(line, std::snprintf(line, sizeof line, "present %.3f %.3f\n", SteadyMs(), WallMs()));
 }

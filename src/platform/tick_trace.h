@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Microseconds of the steady clock the loop schedules its ticks by.
 std::int64_t NowUs();
@@ -9,6 +10,13 @@ std::int64_t NowUs();
 // ROKUMASU_TICK_TRACE=1 has the game say on stderr when each tick is
 // delivered and when pixels reach the window: "tick" or "present", the steady
 // and the wall clock in ms, and for a tick the steady time it fell due. Each
-// does nothing unless the trace was asked for.
+// does nothing unless the trace was asked for. The game never waits for the
+// reader: a line it cannot take at once is dropped, and "dropped N" comes
+// before the next line it takes.
 void TraceTick(std::int64_t due_us);  // called by the frame loop as it delivers a tick
 void TracePresent();                  // called by a desktop once pixels have reached its window
+
+// Each system's own (trace_output.cpp in its folder), called for each line
+// of the trace: writes `line` on stderr if it can be taken at once, else
+// writes nothing and returns false.
+bool WriteWithoutWaiting(std::string_view line);

@@ -144,7 +144,13 @@ const std::string& GameSession::DisplayName() const {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
     command = WithStderrTo(options.tick_trace_file, command);
   }
-  game_ = std::make_unique<ChildProcess>(command, env);
+  if (!options.streams.empty())
+    command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" " + options.streams, "sh"});
+  for (const std::string& variable : options.environment) {
+    const std::size_t equals = variable.find('=');
+    SetVariable(env, variable.substr(0, equals), variable.substr(equals + 1));
+  }
+  game_ = std::make_unique<ChildProcess>(command, env, options.inherited_fd);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
   scale_ = options.scale;
   if (::testing::AssertionResult found = compositor_ ? FindPictureOnOutput() : FindWindow(); !found) return found;

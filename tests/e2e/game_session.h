@@ -40,6 +40,12 @@ struct LaunchOptions {
   int output_scale = 1;           // weston's output's scale
   std::string x_resources;        // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
   std::vector<std::string> args;  // the game's command line
+  // NAME=value for the game's environment beside the session's own.
+  std::vector<std::string> environment;
+  // Shell redirections of the game's standard streams, such as "2>&-".
+  std::string streams;
+  // A descriptor the redirections may name, open in the game under its own number.
+  int inherited_fd = -1;
   // Each picture pixel is expected as a square of scale × scale screen
   // pixels: the session reads the picture back at 640 × 480 (after checking
   // that each square is of one colour) and points at squares' corners.

@@ -15,3 +15,6 @@ EM_JS(void, ShowOnPage, (const char* line), {
 void ReportError(const Speaker&, const std::string& line) { ShowOnPage(line.c_str()); }
 
 void UseParentConsole() {}
+
+// The browser gives the program no descriptors of its own to lose.
+void KeepStandardStreams() {}

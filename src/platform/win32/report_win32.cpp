@@ -22,3 +22,7 @@ void UseParentConsole() {
   std::freopen("CONOUT$", "w", stdout);
   std::freopen("CONOUT$", "w", stderr);
 }
+
+// Windows numbers no connection of the game's with the C runtime's stream
+// numbers, and a write to a stream that was not given fails by itself.
+void KeepStandardStreams() {}
