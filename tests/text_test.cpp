@@ -79,6 +79,14 @@ TEST_F(TextTest, OpensOneOfTheGameFamiliesFromAFile) {
   EXPECT_FALSE(font().File().empty());
 }
 
+// The line is shown exactly when no Japanese face is there to draw it: a
+// Japanese face name in it would come out as empty boxes.
+TEST(TextOpen, TheLineForAMissingFaceIsReadableWithoutAJapaneseFace) {
+  const auto outside_ascii = std::find_if(kNoGameFontLine.begin(), kNoGameFontLine.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  EXPECT_EQ(outside_ascii, kNoGameFontLine.end()) << kNoGameFontLine;
+}
+
 TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
   struct Case {
     const char* name;

@@ -205,8 +205,6 @@ int AnswerWithoutPlaying(const CommandLine& line) {
     case Action::kPlay:
       break;
   }
-  // C's streams rather than C++'s, which would bring their locales into the
-  // browser's program for these three lines.
-  std::fprintf(stderr, "rokumasu: %s (see 'rokumasu --help')\n", line.error.c_str());
+  ReportError(kSpeaker, line.error + " (see 'rokumasu --help')");
   return 2;
 }

@@ -7,13 +7,13 @@
 namespace {
 
 // How the player installs a Japanese face on each system: a sentence in the
-// imperative.
+// imperative, in Latin letters, since it is shown where no Japanese face is.
 const char* FaceInstallHint(System system) {
   switch (system) {
     case System::kLinux:
       return "install fonts-ipafont-gothic (sudo apt-get install fonts-ipafont-gothic).";
     case System::kWindows:
-      return "add Windows' Japanese Supplemental Fonts, which bring ＭＳ ゴシック (Settings > Apps > Optional "
+      return "add Windows' Japanese Supplemental Fonts, which bring MS Gothic (Settings > Apps > Optional "
              "features > Add a feature).";
     case System::kBrowser:
       return "load the page again: the face it brings with it did not load.";

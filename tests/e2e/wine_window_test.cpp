@@ -146,16 +146,29 @@ TEST(WineScaleTest, TheScaleOptionEnlargesTheWindowByWholePixelsAndPressesLandOn
 }
 
 // A line for the player comes in a message box, since a program of the
-// Windows subsystem has no console; dismissing it ends the program with 1.
-TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
+// Windows subsystem has no console; dismissing it ends the program. A
+// refused command line comes the same way: started from a shortcut, the
+// program has no stderr anyone reads.
+struct WineRefusal {
+  const char* name;
+  std::vector<std::string> args;
+  const char* seed;
+  const char* status;
+};
+
+class WineRefusalTest : public ::testing::TestWithParam<WineRefusal> {};
+
+TEST_P(WineRefusalTest, IsShownInAMessageBoxAndEndsTheProgramOnceDismissed) {
   std::string error;
   VirtualScreen screen(error);
   ASSERT_FALSE(screen.Name().empty()) << error;
   XClient x(screen.Name(), std::chrono::milliseconds(5000));
   ASSERT_TRUE(x.Connected());
   std::vector<std::string> env = EnvironmentFor(screen.Name());
-  SetVariable(env, "ROKUMASU_SEED", "12x");
-  ChildProcess program(Tested().command, env);
+  SetVariable(env, "ROKUMASU_SEED", GetParam().seed);
+  std::vector<std::string> command = Tested().command;
+  command.insert(command.end(), GetParam().args.begin(), GetParam().args.end());
+  ChildProcess program(command, env);
   ASSERT_TRUE(program.Started());
   XWindow box = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -173,7 +186,12 @@ TEST(WineRefusalTest, ABadSeedIsRefusedInAMessageBoxAndEndsWithStatusOne) {
   ASSERT_TRUE(pressed && pressed->ExitedWithZero());
   const std::optional<ExitStatus> end = program.WaitForEnd(Tested().end_timeout);
   ASSERT_TRUE(end) << "still running after the box was dismissed";
-  EXPECT_EQ(end->Describe(), "exit status 1");
+  EXPECT_EQ(end->Describe(), GetParam().status);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WineRefusalTest,
+                         ::testing::Values(WineRefusal{"BadSeed", {}, "12x", "exit status 1"},
+                                           WineRefusal{"UnknownOption", {"--no-such-option"}, "1", "exit status 2"}),
+                         [](const ::testing::TestParamInfo<WineRefusal>& tried) { return tried.param.name; });
 
 }  // namespace
