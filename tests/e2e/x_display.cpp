@@ -85,7 +85,8 @@ Color PixelOf(XImage* image, int x, int y) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(std::string& error, ScreenShape shape) : shape_(shape) {
+VirtualScreen::VirtualScreen(std::string& error, ScreenShape shape, std::vector<std::string> server_args)
+    : shape_(shape), server_args_(std::move(server_args)) {
   for (int attempt = 0; attempt < kServerAttempts && name_.empty(); ++attempt) TryStart(error);
 }
 
@@ -95,13 +96,19 @@ bool VirtualScreen::TryStart(std::string& error) {
     error = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               std::to_string(shape_.width) + "x" + std::to_string(shape_.height) + "x" +
-                                   std::to_string(shape_.depth),
-                               "-nolisten",
-                               "tcp", "-noreset"},
-      EnvironmentWithoutDisplay(), fds[1], Output::Discarded);  // it tells of every number it passes over
+  std::vector<std::string> argv{
+      "Xvfb",
+      "-displayfd",
+      std::to_string(fds[1]),
+      "-screen",
+      "0",
+      std::to_string(shape_.width) + "x" + std::to_string(shape_.height) + "x" + std::to_string(shape_.depth),
+      "-nolisten",
+      "tcp",
+      "-noreset"};
+  argv.insert(argv.end(), server_args_.begin(), server_args_.end());
+  // It tells of every number it passes over.
+  server_ = std::make_unique<ChildProcess>(argv, EnvironmentWithoutDisplay(), fds[1], Output::Discarded);
   close(fds[1]);
   const std::optional<std::string> number = ReadDisplayNumber(fds[0], Clock::now() + kServerStartTimeout);
   close(fds[0]);

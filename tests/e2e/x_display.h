@@ -31,15 +31,19 @@ class VirtualScreen {
  public:
   // Starts the server and waits until it has taken its number; on failure
   // Name() is empty and `error` says why.
-  explicit VirtualScreen(std::string& error, ScreenShape shape = {});
+  // `server_args` go to Xvfb beside the test's own, such as -auth.
+  explicit VirtualScreen(std::string& error, ScreenShape shape = {}, std::vector<std::string> server_args = {});
 
   const std::string& Name() const { return name_; }  // ":N"
   const ScreenShape& Shape() const { return shape_; }
+  // The server's process, for a test that stops it.
+  pid_t ServerPid() const { return server_ ? server_->Pid() : -1; }
 
  private:
   bool TryStart(std::string& error);
 
   ScreenShape shape_;
+  std::vector<std::string> server_args_;
   std::unique_ptr<ChildProcess> server_;
   std::string name_;
 };

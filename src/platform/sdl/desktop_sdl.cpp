@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "platform/sdl/desktop_scale.h"
+#include "platform/sdl/no_display.h"
 #include "platform/sdl/pixel_path.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/sdl/x_errors.h"
 #include "platform/sdl/x_window.h"
 #include "platform/tick_trace.h"
@@ -72,15 +74,30 @@ bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// The line for the player when no window can be opened.
-std::string NoDisplayError() {
-  if (const char* driver = Env("SDL_VIDEODRIVER")) {
-    if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
-    return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + SDL_GetError() + ")";
+// Starts SDL's events, then its video with the stop signals ending the
+// program and what the libraries say kept for the player's line; false,
+// with `error` set, when there is no display.
+bool StartVideo(std::string& error) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    error = NoDisplayLine("", SDL_GetError());
+    return false;
   }
-  if (const char* display = Env("DISPLAY"))
-    return std::string("no display found (cannot open DISPLAY ") + display + ")";
-  return "no display found (is DISPLAY set?)";
+  StopSignalsEndStartUp();
+  std::string said, why;
+  // SDL ends within the capture too: a driver that failed may say it again.
+  // Where no real driver started, SDL may have fallen back on a stand-in.
+  const auto start = [&why] {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !ShowsNothing(SDL_GetCurrentVideoDriver())) return true;
+    why = SDL_GetError();
+    SDL_Quit();
+    return false;
+  };
+  if (!WithStderrKept(start, said)) {
+    error = NoDisplayLine(said, why);
+    return false;
+  }
+  PassOn(said);
+  return true;
 }
 
 void SetIcon(SDL_Window* window, const std::vector<std::uint32_t>& icon) {
@@ -305,24 +322,17 @@ Desktop::~Desktop() = default;
 
 std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
   if (NoSession()) {
-    error = NoDisplayError();
+    error = NoDisplayLine("", SDL_GetError());
     return nullptr;
   }
   SetHintsBeforeInit();
   HandleXErrors();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = NoDisplayError();
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   auto impl = std::make_unique<Impl>(setup.tick_period_us);  // from here on it ends SDL when dropped
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    error = NoDisplayError();
-    return nullptr;
-  }
   impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, setup.width,
                                   setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = NoWindowLine(SDL_GetError());
     return nullptr;
   }
   SetXCaption(impl->window, setup.caption);
@@ -348,5 +358,6 @@ void Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.visible = true;
   d.RecentreOnceFramed();
   d.PresentWhole(shown);
+  StopSignalsEndTheLoop();
   d.loop.Run(d, shown, events);
 }

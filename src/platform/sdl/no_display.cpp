@@ -1,0 +1,156 @@
+// Why the game found no display: a server that refused it, one with every output off, a dead socket, too few
+// descriptors, or no session at all.
+#include "platform/sdl/no_display.h"
+
+#include <dirent.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Descriptors the game opens beyond the standard streams before its first
+// frame, on X (the X connection and SDL's second one to wake its loop) and
+// on Wayland (the compositor's socket, SDL's and Mesa's event and driver
+// files), counted with ulimit -n lowered until the game failed to start.
+constexpr long kDescriptorsNeeded = 2;
+
+// SDL's stand-in video drivers open no window anyone can see.
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+long OpenDescriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return 0;
+  long count = 0;
+  while (const dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+  closedir(dir);
+  return count - 1;  // the one reading the folder
+}
+
+// How many more descriptors the process may open.
+long FreeDescriptors() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kDescriptorsNeeded + 1;
+  return static_cast<long>(limit.rlim_cur) - OpenDescriptors();
+}
+
+// The line when the limit on open files leaves the game too few to open its
+// window with; nothing when there are enough.
+std::optional<std::string> TooFewDescriptors() {
+  if (FreeDescriptors() >= kDescriptorsNeeded) return std::nullopt;
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return "cannot open the window: the process may have only " + std::to_string(limit.rlim_cur) +
+         " files open (ulimit -n), too few for the display's connections; raise the limit (ulimit -n 1024)";
+}
+
+// The first line of what a library said, with anything that is not plain
+// printable text left out, so that the player's line stays one line.
+std::string FirstLine(const std::string& said) {
+  std::string line;
+  for (const char c : said) {
+    if (c == '\n' && !line.empty()) break;
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Why nothing answers on the Wayland socket WAYLAND_DISPLAY names.
+std::string WaylandSocketFault(const std::string& name) {
+  std::string path = name;
+  if (path.front() != '/') {
+    const char* runtime = Env("XDG_RUNTIME_DIR");
+    if (!runtime) return "XDG_RUNTIME_DIR is not set";
+    path = std::string(runtime) + "/" + name;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return "the socket's path is too long";
+  std::copy(path.begin(), path.end(), address.sun_path);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::strerror(errno);
+  const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const int why = errno;
+  close(fd);
+  return connected ? std::string("it took the connection, then failed") : path + ": " + std::strerror(why);
+}
+
+}  // namespace
+
+bool WithStderrKept(const std::function<bool()>& start, std::string& said) {
+  // The original stderr is held meanwhile: one descriptor the start may need
+  // where there are hardly enough.
+  if (FreeDescriptors() < kDescriptorsNeeded + 1) return start();
+  const int saved = dup(STDERR_FILENO);
+  const int kept = saved >= 0 ? memfd_create("rokumasu-stderr", MFD_CLOEXEC) : -1;
+  if (kept < 0) {
+    if (saved >= 0) close(saved);
+    return start();
+  }
+  std::fflush(stderr);
+  dup2(kept, STDERR_FILENO);
+  close(kept);
+  const bool started = start();
+  std::fflush(stderr);
+  lseek(STDERR_FILENO, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t n; (n = read(STDERR_FILENO, buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  return started;
+}
+
+void PassOn(const std::string& said) {
+  if (said.empty()) return;
+  std::fwrite(said.data(), 1, said.size(), stderr);
+  std::fflush(stderr);
+}
+
+std::string NoDisplayLine(const std::string& said, const std::string& why) {
+  if (const std::optional<std::string> few = TooFewDescriptors()) return *few;
+  if (const char* driver = Env("SDL_VIDEODRIVER")) {
+    if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
+    return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + why + ")";
+  }
+  const char* x = Env("DISPLAY");
+  const char* wayland = Env("WAYLAND_DISPLAY");
+  if (!x && !wayland) {
+    return "no display found: neither DISPLAY (X) nor WAYLAND_DISPLAY (Wayland) is set; start the game from a "
+           "desktop session";
+  }
+  if (x) {
+    const std::string display(x);
+    if (const std::string reason = FirstLine(said); !reason.empty()) {
+      return "the X server at DISPLAY " + display + " refused the connection (" + reason +
+             "); start the game as the desktop's own user, or with its XAUTHORITY";
+    }
+    if (!wayland) return "no X server answers at DISPLAY " + display + "; start the game from a desktop session";
+  }
+  const std::string name(wayland);
+  return "no Wayland compositor answers at WAYLAND_DISPLAY " + name + " (" + WaylandSocketFault(name) + ")" +
+         (x ? std::string(", nor an X server at DISPLAY ") + x : std::string()) +
+         "; start the game from a desktop session";
+}
+
+std::string NoWindowLine(const std::string& why) {
+  if (const std::optional<std::string> few = TooFewDescriptors()) return *few;
+  return "cannot open the window: " + why;
+}

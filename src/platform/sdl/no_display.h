@@ -1,0 +1,23 @@
+// Why the game found no display to open its window on: one line for the player that names the cause and what to do.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs `start` (SDL starting its video) with what the libraries write on
+// stderr meanwhile kept in `said` instead: xcb writes the reason a server
+// refused the connection there, in lines of its own. Returns what `start`
+// returned.
+bool WithStderrKept(const std::function<bool()>& start, std::string& said);
+
+// Called when start-up went on after all: writes `said` on stderr as it was.
+void PassOn(const std::string& said);
+
+// The line for the player when SDL could not start its video: from the
+// environment, the process's limits, what the libraries said (`said`) and
+// SDL's error (`why`).
+std::string NoDisplayLine(const std::string& said, const std::string& why);
+
+// The line for the player when SDL started but could not make the window
+// (`why` is SDL's error): too few descriptors, or `why` itself.
+std::string NoWindowLine(const std::string& why);
