@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -214,9 +215,10 @@ class FreeTypeFace : public FontFace {
     return false;
   }
 
-  // Opens the face in `file` if it is scalable and maps every required
-  // character to a glyph of its own.
-  bool OpenFace(const FontFile& file, const std::u32string& required) {
+  // Opens the face in `file` if it is scalable, maps every required
+  // character to a glyph of its own and can draw them: `fault` says why a
+  // face that has them all cannot (its file damaged), empty otherwise.
+  bool OpenFace(const FontFile& file, const std::u32string& required, std::string& fault) {
     face_size_ = 0;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -225,17 +227,18 @@ class FreeTypeFace : public FontFace {
       face_ = nullptr;
       return false;
     }
-    const bool usable = FT_IS_SCALABLE(face_) && std::all_of(required.begin(), required.end(), [this](char32_t ch) {
+    const bool mapped = FT_IS_SCALABLE(face_) && std::all_of(required.begin(), required.end(), [this](char32_t ch) {
                           return FT_Get_Char_Index(face_, ch) != 0;
                         });
-    if (!usable) {
-      FT_Done_Face(face_);
-      face_ = nullptr;
-    } else {
-      em_box_ = EmBoxOf(face_);
+    em_box_ = EmBoxOf(face_);
+    fault = mapped ? FaultOfDrawing(required) : std::string();
+    if (mapped && fault.empty()) {
       LoadEachOnce(required);
+      return true;
     }
-    return usable;
+    FT_Done_Face(face_);
+    face_ = nullptr;
+    return false;
   }
 
   // The character cell is the face's em box, its top at the text's top, so
@@ -275,6 +278,32 @@ class FreeTypeFace : public FontFace {
     for (const char32_t ch : required) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), kLoadFlags);
   }
 
+  // Why the face cannot draw `required` in the game's cells, from its own
+  // figures in font units: an em box out of proportion to its em (the texts
+  // would leave their places), or a character that should be inked whose
+  // outline is missing, unreadable or far outside the cell.
+  std::string FaultOfDrawing(const std::u32string& required) {
+    const long em = face_->units_per_EM;
+    const long height = em_box_.ascender - em_box_.descender;
+    if (em <= 0 || em_box_.ascender <= 0 || em_box_.descender > 0 || height * 2 < em || height > 2 * em) {
+      return "its line is " + std::to_string(height) + " units high for an em of " + std::to_string(em);
+    }
+    for (const char32_t ch : required) {
+      if (ch == U' ' || ch == U'\u3000') continue;
+      if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+          face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return "its glyphs cannot be read";
+      }
+      const FT_Outline& outline = face_->glyph->outline;
+      if (outline.n_contours <= 0) return "its glyphs are empty";
+      FT_BBox box;
+      FT_Outline_Get_CBox(&outline, &box);
+      if (box.xMin < -em || box.xMax > 2 * em || box.yMin < em_box_.descender - em || box.yMax > em_box_.ascender + em)
+        return "its glyphs lie outside their cells";
+    }
+    return {};
+  }
+
   bool SetSize(FT_F26Dot6 char_size) {
     if (face_size_ == char_size) return true;
     if (FT_Set_Char_Size(face_, 0, char_size, kDpi, kDpi) != 0) return false;
@@ -300,11 +329,16 @@ OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32
     error = kNoFreeTypeMessage;
     return {};
   }
+  std::string damaged;  // the first face found that cannot draw the game's characters, and why
   for (const std::string& family : wanted.families) {
     const std::optional<FontFile> file = MatchFamily(fontconfig.get(), family, wanted.language, required);
-    if (file && face->OpenFace(*file, required)) return OpenedFace{std::move(face), family, file->path};
+    std::string fault;
+    if (file && face->OpenFace(*file, required, fault)) return OpenedFace{std::move(face), family, file->path};
+    if (!fault.empty() && damaged.empty())
+      damaged = family + " in " + file->path + " cannot draw the game's characters (" + fault + ")";
   }
-  error = wanted.none_found;
+  error = damaged.empty() ? std::string(wanted.none_found)
+                          : "The face " + damaged + "; reinstall or remove that file.";
   return {};
 }
 
