@@ -15,8 +15,8 @@ enum class MouseButton : int { kOther = 0, kLeft = 1, kRight = 2, kMiddle = 4, k
 constexpr int ButtonCode(MouseButton button) { return static_cast<int>(button); }
 
 // The window's handlers, called one at a time on the main thread. x and y
-// are pixels of the shown picture, and lie outside it while a held button
-// drags the pointer off the window.
+// are pixels of the shown picture, and may lie outside it while a held button
+// drags the pointer off the window (SDL keeps them to the window's edges).
 struct WindowEvents {
   std::function<void()> tick;                                    // every tick period
   std::function<void(int held, float x, float y)> mouse_move;    // when the pointer moves; the buttons held

@@ -60,6 +60,12 @@ void SetHintsBeforeInit() {
   // A windowed puzzle lets the desktop keep its compositor and screensaver.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL would grab the pointer on every press and free it on every release,
+  // each a round trip to the X server inside its event pump, which under a
+  // flood of presses never returns to the frame loop. A button held on the
+  // window already has the pointer's moves sent to it anywhere, by X itself;
+  // SDL only clamps their position to the window's edges.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // An X session with no Wayland beside it: try X alone, so that an X
   // server that cannot be reached is not followed by SDL's other drivers.
   if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
