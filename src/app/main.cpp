@@ -105,6 +105,6 @@ int main(int argc, char* argv[]) {
       .mouse_down = [&frm](int button, float x, float y) { frm.MouseDown(button, 0, x, y); },
       .waits_for_input = [&frm] { return frm.WaitsForInput(); },
   };
-  desktop->Run(frm.PicGame, events);
+  if (const std::string lost = desktop->Run(frm.PicGame, events); !lost.empty()) return Fail(lost);
   return 0;
 }

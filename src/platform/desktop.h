@@ -51,7 +51,9 @@ class Desktop : public WindowHost {
   // handlers change on `shown` reaches the screen once each has returned.
   // In the browser it sets the loop going and hands control back to the
   // browser without returning, the caller's objects living on with the page.
-  void Run(Surface& shown, const WindowEvents& events);
+  // Returns a line for the player when the game ended because the display
+  // went away (the compositor ended), empty when it was closed or stopped.
+  std::string Run(Surface& shown, const WindowEvents& events);
 
  private:
   struct Impl;

@@ -29,6 +29,8 @@ class Compositor {
   const std::string& XDisplayName() const { return x_name_; }
   // A point of the bare strip below the output.
   Point OffOutput() const { return off_output_; }
+  // Ends weston, as the end of a desktop session does, its clients still running.
+  void End() { weston_.reset(); }
   // The environment of a client of the compositor: its socket and runtime
   // directory, and no X display to fall back on.
   std::vector<std::string> ClientEnvironment() const;

@@ -83,6 +83,8 @@ class GameSession {
   // are pixels of the picture (at the top-left of their square).
   ::testing::AssertionResult PointAt(Point p);
   ::testing::AssertionResult PressAt(Point p, int x_button);
+  // Ends the compositor the game is a client of (on Wayland).
+  void EndCompositor() { compositor_->End(); }
   // Any other xdotool command on this server, such as windowunmap.
   ::testing::AssertionResult RunXdotool(const std::vector<std::string>& args);
 

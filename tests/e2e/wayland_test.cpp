@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game_session.h"
+#include "tested_game.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -29,6 +30,31 @@ TEST_F(WaylandTest, APressOnTheEndlessItemStartsAGame) {
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   const BoardLooks opened = OpenedBoard();
   EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+}
+
+// The compositor going away under the game is no close request: the game
+// says so in one line and ends with status 1.
+TEST(WaylandLostTest, WhenTheCompositorEndsTheGameSaysSoInOneLineAndEndsWithStatusOne) {
+  const std::string said = ::testing::TempDir() + "rokumasu-e2e-lost-" + std::to_string(getpid());
+  GameSession game;
+  LaunchOptions options;
+  options.wayland = true;
+  options.streams = "2>" + said;
+  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  game.EndCompositor();
+  // The sanitized game on a loaded machine once took longer than a close
+  // takes to see the connection gone and end.
+  const std::optional<ExitStatus> end = game.Game().WaitForEnd(std::chrono::seconds(10));
+  ASSERT_TRUE(end) << "still running with no compositor";
+  EXPECT_EQ(end->Describe(), "exit status 1");
+  std::ifstream lines(said);
+  std::string first, second;
+  std::getline(lines, first);
+  EXPECT_TRUE(first.starts_with("rokumasu: lost the Wayland compositor at WAYLAND_DISPLAY ")) << first;
+  EXPECT_TRUE(first.ends_with("; the game cannot go on without it")) << first;
+  EXPECT_FALSE(std::getline(lines, second)) << "a second line: " << second;
+  std::remove(said.c_str());
 }
 
 // The compositor's own scale: the window is sized in its units and its

@@ -148,6 +148,7 @@ struct Desktop::Impl final : BlockingDesktop {
 
   void Centre();
   void RecentreOnceFramed();
+  std::string lost;  // why the display went away, once it has
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
@@ -263,7 +264,8 @@ void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
 // handled like the mouse's.
 void Desktop::Impl::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // also how SIGINT and SIGTERM arrive
+    case SDL_QUIT:  // also how SIGINT and SIGTERM arrive, and how SDL says the compositor has gone
+      lost = LostDisplayLine(window);
       loop.Close();
       break;
     case SDL_WINDOWEVENT:
@@ -356,9 +358,9 @@ void Desktop::SetClientSize(int w, int h) { impl_->SetClientSize(w, h); }
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 
-void Desktop::Run(Surface& shown, const WindowEvents& events) {
+std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
-  if (d.loop.Closing()) return;
+  if (d.loop.Closing()) return {};
   d.shown_surface = &shown;
   SDL_ShowWindow(d.window);
   d.visible = true;
@@ -366,4 +368,5 @@ void Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.PresentWhole(shown);
   StopSignalsEndTheLoop();
   d.loop.Run(d, shown, events);
+  return d.lost;
 }

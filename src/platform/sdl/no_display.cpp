@@ -2,12 +2,14 @@
 // descriptors, or no session at all.
 #include "platform/sdl/no_display.h"
 
+#include <SDL_syswm.h>
 #include <dirent.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -153,4 +155,15 @@ std::string NoDisplayLine(const std::string& said, const std::string& why) {
 std::string NoWindowLine(const std::string& why) {
   if (const std::optional<std::string> few = TooFewDescriptors()) return *few;
   return "cannot open the window: " + why;
+}
+
+std::string LostDisplayLine(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return {};
+  const int why = wl_display_get_error(info.info.wl.display);
+  if (why == 0) return {};
+  const char* name = Env("WAYLAND_DISPLAY");
+  return std::string("lost the Wayland compositor") + (name ? std::string(" at WAYLAND_DISPLAY ") + name : "") + " (" +
+         std::strerror(why) + "); the game cannot go on without it";
 }

@@ -1,6 +1,8 @@
 // Why the game found no display to open its window on: one line for the player that names the cause and what to do.
 #pragma once
 
+#include <SDL.h>
+
 #include <functional>
 #include <string>
 
@@ -21,3 +23,8 @@ std::string NoDisplayLine(const std::string& said, const std::string& why);
 // The line for the player when SDL started but could not make the window
 // (`why` is SDL's error): too few descriptors, or `why` itself.
 std::string NoWindowLine(const std::string& why);
+
+// Called when SDL says the game is to quit: the line for the player when
+// that is because the display went away under the game (SDL's Wayland
+// driver quits when the compositor's connection breaks), else empty.
+std::string LostDisplayLine(SDL_Window* window);

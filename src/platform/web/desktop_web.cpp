@@ -290,11 +290,11 @@ void Desktop::CentreOnScreen() {}
 // The browser runs the loop: this sets it going and hands control back to
 // the browser without returning, so that the caller's objects live as long
 // as the page.
-void Desktop::Run(Surface& shown, const WindowEvents& events) {
+std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
   if (d.loop.Closing()) {
     TellPageTheGameEnded();
-    return;
+    return {};
   }
   d.shown = &shown;
   d.running = true;
@@ -304,4 +304,5 @@ void Desktop::Run(Surface& shown, const WindowEvents& events) {
   // start-up drew with the title over it.
   d.Continue(d.loop.Step());
   emscripten_exit_with_live_runtime();
+  return {};
 }

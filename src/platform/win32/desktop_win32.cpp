@@ -461,9 +461,10 @@ void Desktop::SetClientSize(int w, int h) {
 
 void Desktop::CentreOnScreen() { impl_->Centre(); }
 
-void Desktop::Run(Surface& shown, const WindowEvents& events) {
+// Windows ends no program's display under it.
+std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   Impl& d = *impl_;
-  if (d.loop.Closing()) return;
+  if (d.loop.Closing()) return {};
   d.shown = &shown;
   // Waits to the millisecond rather than to the system's default 15.6 ms.
   d.timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -471,4 +472,5 @@ void Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.visible = true;
   UpdateWindow(d.window);
   d.loop.Run(d, shown, events);
+  return {};
 }
