@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "tested_game.h"
 #include "x_display.h"
 
@@ -178,5 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedServerTest, ::testing::Values(SIGTERM, 
                          [](const ::testing::TestParamInfo<int>& tried) {
                            return std::string(sigabbrev_np(tried.param));
                          });
+
+// Another program destroying the game's window (xdotool windowclose,
+// xkill) leaves the game nothing to play in: it says so in one line of its
+// own, not Xlib's dump of the failed request, and ends with status 1.
+TEST(DestroyedWindowTest, TheGameSaysItsWindowWasDestroyedInOneLineAndEndsWithStatusOne) {
+  const std::string said = ::testing::TempDir() + "rokumasu-e2e-destroyed-" + std::to_string(getpid());
+  GameSession game;
+  LaunchOptions options;
+  options.streams = "2>" + said;
+  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  game.X().Destroy(game.Window());
+  const std::optional<ExitStatus> end = game.Game().WaitForEnd(Tested().end_timeout);
+  ASSERT_TRUE(end) << "still running with no window";
+  EXPECT_EQ(end->Describe(), "exit status 1");
+  std::ifstream lines(said);
+  std::string first, second;
+  std::getline(lines, first);
+  EXPECT_EQ(first, "rokumasu: the game's window was destroyed by another program; start the game again to play on");
+  EXPECT_FALSE(std::getline(lines, second)) << "a second line: " << second;
+  std::remove(said.c_str());
+}
 
 }  // namespace

@@ -148,7 +148,7 @@ struct Desktop::Impl final : BlockingDesktop {
 
   void Centre();
   void RecentreOnceFramed();
-  std::string lost;  // why the display went away, once it has
+  std::string lost;  // why the display went away or refused the game, once it has
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
@@ -367,6 +367,10 @@ std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.RecentreOnceFramed();
   d.PresentWhole(shown);
   StopSignalsEndTheLoop();
+  EndOnXErrors([&d](const std::string& line) {
+    d.lost = line;
+    d.loop.Close();
+  });
   d.loop.Run(d, shown, events);
   return d.lost;
 }
