@@ -25,6 +25,11 @@ int Fail(const std::string& error) {
   return 1;
 }
 
+// A font or a window that could not be had for want of memory fails in ways
+// that look like something else (no face found, an unknown pixel format):
+// the line then says what really went wrong.
+int FailToStart(const std::string& error) { return Fail(OutOfMemoryLine().value_or(error)); }
+
 // ROKUMASU_SEED=<n> replaces the clock's seed, so that the same board draws
 // can be played again (the tests of the real window do). Null when unset;
 // `bad` when set to anything but a whole number that fits 32 bits.
@@ -92,8 +97,8 @@ int main(int argc, char* argv[]) {
   // Without a face there is nothing to play, whatever the display: that is
   // said first.
   const OpenedFont opened = font_opening.get();
-  if (!opened.font) return Fail(opened.error);
-  if (!desktop) return Fail(error);
+  if (!opened.font) return FailToStart(opened.error);
+  if (!desktop) return FailToStart(error);
 
   EngineRandom random;
   FrmGame frm(*desktop, random, *opened.font);

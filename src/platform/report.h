@@ -2,6 +2,7 @@
 // process's standard streams kept safe to write to.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,8 @@ void UseParentConsole();
 // library's warnings written into it; and a write to a stream whose reader
 // has gone fails instead of ending the program.
 void KeepStandardStreams();
+
+// Called when the game cannot start: a line for the player saying that memory
+// ran out, when the process cannot have a few megabytes more; nothing when
+// it can, and the reason found is the one to give.
+std::optional<std::string> OutOfMemoryLine();

@@ -79,7 +79,9 @@ TEST_P(RefusalTest, SaysWhatWentWrongInOneLineAndEndsWithStatusOne) {
 #ifdef ROKUMASU_SANITIZED
   // The sanitizers' runtime opens /proc/self/maps when it first checks a
   // type, and reports a false fault where the limit leaves it no descriptor.
-  if (std::string_view(refusal.shell).starts_with("ulimit -n")) GTEST_SKIP() << "the sanitizers need descriptors";
+  // AddressSanitizer reserves terabytes of address space for itself.
+  if (std::string_view(refusal.shell).starts_with("ulimit"))
+    GTEST_SKIP() << "the sanitizers need descriptors and memory";
 #endif
   std::filesystem::create_directories(dir_);
   std::vector<std::string> server_args;
@@ -144,6 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "ulimit -n 4;",
                 "cannot open the window: the process may have only 4 files open \\(ulimit -n\\), too few for the "
                 "display's connections; raise the limit \\(ulimit -n 1024\\)$"},
+        // Out of memory while opening the face, and while making the
+        // window's pixels: each once looked like a fault of its own.
+        Refusal{"NoMemoryForTheFace",
+                Server::kX,
+                {},
+                "ulimit -v 28672;",
+                "out of memory: the process may use only 28 MB \\(ulimit -v\\), too little to start the game; raise "
+                "the limit$"},
+        Refusal{"NoMemoryForTheWindowsPixels",
+                Server::kX,
+                {},
+                "ulimit -v 32768;",
+                "out of memory: the process may use only 32 MB \\(ulimit -v\\), too little to start the game; raise "
+                "the limit$"},
         Refusal{"StaleWaylandSocket",
                 Server::kStaleWaylandSocket,
                 {},

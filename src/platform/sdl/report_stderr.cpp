@@ -1,11 +1,14 @@
 // Why the game cannot start, as one line on stderr, where the program prints everything it says; and the
 // standard streams kept open.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "platform/report.h"
 
@@ -21,4 +24,27 @@ void KeepStandardStreams() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+namespace {
+// More than a start-up step asks for at once (the picture's 1.2 MB, what
+// fontconfig reads of its caches): a process that cannot have this much
+// after a failed step is out of memory. Found with ulimit -v: at 28 and 32 MB
+// the face and the window's pixels cannot be had, and the probe fails; at 36
+// and 40 MB the game plays, and with no display or no face the probe passes
+// and the real cause is told.
+constexpr std::size_t kHeadroom = 4 << 20;
+}  // namespace
+
+std::optional<std::string> OutOfMemoryLine() {
+  if (void* room = std::malloc(kHeadroom)) {
+    std::free(room);
+    return std::nullopt;
+  }
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    return "out of memory: the process may use only " + std::to_string(limit.rlim_cur >> 20) +
+           " MB (ulimit -v), too little to start the game; raise the limit";
+  }
+  return std::string("out of memory: too little is free to start the game; close other programs and try again");
 }

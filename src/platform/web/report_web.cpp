@@ -18,3 +18,6 @@ void UseParentConsole() {}
 
 // The browser gives the program no descriptors of its own to lose.
 void KeepStandardStreams() {}
+
+// The page's memory grows as the game asks for it; the browser says when it cannot.
+std::optional<std::string> OutOfMemoryLine() { return std::nullopt; }

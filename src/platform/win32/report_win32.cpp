@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/report.h"
 #include "platform/win32/wide_text.h"
@@ -26,3 +27,12 @@ void UseParentConsole() {
 // Windows numbers no connection of the game's with the C runtime's stream
 // numbers, and a write to a stream that was not given fails by itself.
 void KeepStandardStreams() {}
+
+std::optional<std::string> OutOfMemoryLine() {
+  constexpr std::size_t kHeadroom = 4 << 20;  // more than a start-up step asks for at once
+  if (void* room = std::malloc(kHeadroom)) {
+    std::free(room);
+    return std::nullopt;
+  }
+  return std::string("out of memory: too little is free to start the game; close other programs and try again");
+}
