@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,13 +75,8 @@ std::future<OpenedFont> StartOpeningFont() {
   return opened.get_future();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  UseParentConsole();
-  const CommandLine command_line = ParseCommandLine(argc, argv);
-  if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
-  KeepStandardStreams();  // before the font and the window take descriptors
+// Opens the font and the window and plays until the window closes.
+int Play(const CommandLine& command_line) {
   bool bad_seed = false;
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
@@ -112,4 +108,18 @@ int main(int argc, char* argv[]) {
   };
   if (const std::string lost = desktop->Run(frm.PicGame, events); !lost.empty()) return Fail(lost);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  UseParentConsole();
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
+  PrepareToPlay();  // before the font and the window take descriptors and memory
+  try {
+    return Play(command_line);
+  } catch (const std::bad_alloc&) {
+    return Fail(OutOfMemoryLine().value_or("out of memory: too little is free to start the game"));
+  }
 }

@@ -26,9 +26,10 @@ void UseParentConsole();
 // Called before the game opens anything (its font, its window): a standard
 // stream the program was started without is opened on the null device, so
 // that no connection the game makes takes its number and has the trace or a
-// library's warnings written into it; and a write to a stream whose reader
-// has gone fails instead of ending the program.
-void KeepStandardStreams();
+// library's warnings written into it; a write to a stream whose reader has
+// gone fails instead of ending the program; and the memory is kept in one
+// place for every thread (see report_stderr.cpp).
+void PrepareToPlay();
 
 // Called when the game cannot start: a line for the player saying that memory
 // ran out, when the process cannot have a few megabytes more; nothing when

@@ -146,19 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "ulimit -n 4;",
                 "cannot open the window: the process may have only 4 files open \\(ulimit -n\\), too few for the "
                 "display's connections; raise the limit \\(ulimit -n 1024\\)$"},
-        // Out of memory while opening the face, and while making the
-        // window's pixels: each once looked like a fault of its own.
-        Refusal{"NoMemoryForTheFace",
+        // Out of memory: at 26 MB a failed allocation once ended the game
+        // unexplained (std::bad_alloc), at 34 MB fontconfig crashed reading
+        // its configuration on the thread that opens the face; before the
+        // face was opened on a thread of its own, 28 and 32 MB were said to
+        // be a missing face and an unknown pixel format.
+        Refusal{"OutOfMemoryAt26MB",
                 Server::kX,
                 {},
-                "ulimit -v 28672;",
-                "out of memory: the process may use only 28 MB \\(ulimit -v\\), too little to start the game; raise "
+                "ulimit -v 26624;",
+                "out of memory: the process may use only 26 MB \\(ulimit -v\\), too little to start the game; raise "
                 "the limit$"},
-        Refusal{"NoMemoryForTheWindowsPixels",
+        Refusal{"OutOfMemoryAt34MB",
                 Server::kX,
                 {},
-                "ulimit -v 32768;",
-                "out of memory: the process may use only 32 MB \\(ulimit -v\\), too little to start the game; raise "
+                "ulimit -v 34816;",
+                "out of memory: the process may use only 34 MB \\(ulimit -v\\), too little to start the game; raise "
                 "the limit$"},
         Refusal{"StaleWaylandSocket",
                 Server::kStaleWaylandSocket,

@@ -1,6 +1,7 @@
 // Why the game cannot start, as one line on stderr, where the program prints everything it says; and the
 // standard streams kept open.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,22 +19,25 @@ void ReportError(const Speaker& speaker, const std::string& line) {
 
 void UseParentConsole() {}
 
-void KeepStandardStreams() {
+void PrepareToPlay() {
   // open() takes the lowest free number: in this order, the one closed.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // The thread that opens the face would otherwise have an arena of its own,
+  // 64 MB of address space at once: under a limit on it (ulimit -v) fontconfig
+  // then runs out in the middle of reading its configuration and crashes.
+  mallopt(M_ARENA_MAX, 1);
 }
 
 namespace {
-// More than a start-up step asks for at once (the picture's 1.2 MB, what
-// fontconfig reads of its caches): a process that cannot have this much
-// after a failed step is out of memory. Found with ulimit -v: at 28 and 32 MB
-// the face and the window's pixels cannot be had, and the probe fails; at 36
-// and 40 MB the game plays, and with no display or no face the probe passes
-// and the real cause is told.
-constexpr std::size_t kHeadroom = 4 << 20;
+// More than a start-up step asks for at once (the window's pixels, 1.2 MB):
+// a process that cannot have this much after a failed step is out of memory.
+// Found with ulimit -v from 25 to 40 MB: wherever the game could not start
+// for want of memory the probe failed, and wherever it plays, with no display
+// or no face, the probe passes and the real cause is told.
+constexpr std::size_t kHeadroom = 2 << 20;
 }  // namespace
 
 std::optional<std::string> OutOfMemoryLine() {

@@ -17,7 +17,7 @@ void ReportError(const Speaker&, const std::string& line) { ShowOnPage(line.c_st
 void UseParentConsole() {}
 
 // The browser gives the program no descriptors of its own to lose.
-void KeepStandardStreams() {}
+void PrepareToPlay() {}
 
 // The page's memory grows as the game asks for it; the browser says when it cannot.
 std::optional<std::string> OutOfMemoryLine() { return std::nullopt; }

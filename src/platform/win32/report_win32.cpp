@@ -26,10 +26,10 @@ void UseParentConsole() {
 
 // Windows numbers no connection of the game's with the C runtime's stream
 // numbers, and a write to a stream that was not given fails by itself.
-void KeepStandardStreams() {}
+void PrepareToPlay() {}
 
 std::optional<std::string> OutOfMemoryLine() {
-  constexpr std::size_t kHeadroom = 4 << 20;  // more than a start-up step asks for at once
+  constexpr std::size_t kHeadroom = 2 << 20;  // more than a start-up step asks for at once
   if (void* room = std::malloc(kHeadroom)) {
     std::free(room);
     return std::nullopt;
