@@ -80,6 +80,7 @@ int Play(const CommandLine& command_line) {
   bool bad_seed = false;
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
+  if (const std::optional<std::string> few = TooFewFilesLine()) return Fail(*few);
   std::future<OpenedFont> font_opening = StartOpeningFont();
   const WindowSetup setup{.caption = kWindowCaption,
                           .icon = MakeIcon(),

@@ -35,3 +35,8 @@ void PrepareToPlay();
 // ran out, when the process cannot have a few megabytes more; nothing when
 // it can, and the reason found is the one to give.
 std::optional<std::string> OutOfMemoryLine();
+
+// Called before the font and the window are opened: a line for the player
+// when the process may open too few more files for them (ulimit -n), which
+// would make one of them fail as something else; nothing when it may.
+std::optional<std::string> TooFewFilesLine();

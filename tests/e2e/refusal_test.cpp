@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                 Server::kX,
                 {},
                 "ulimit -n 4;",
-                "cannot open the window: the process may have only 4 files open \\(ulimit -n\\), too few for the "
-                "display's connections; raise the limit \\(ulimit -n 1024\\)$"},
+                "too few open files: the process may have only 4 \\(ulimit -n\\), too few for the game's face and "
+                "display; raise the limit \\(ulimit -n 1024\\)$"},
         // Out of memory: at 26 MB a failed allocation once ended the game
         // unexplained (std::bad_alloc), at 34 MB fontconfig crashed reading
         // its configuration on the thread that opens the face; before the

@@ -2,8 +2,9 @@
 // descriptors, or no session at all.
 #include "platform/sdl/no_display.h"
 
+#include "platform/sdl/descriptors.h"
+
 #include <SDL_syswm.h>
-#include <dirent.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -20,12 +21,6 @@
 
 namespace {
 
-// Descriptors the game opens beyond the standard streams before its first
-// frame, on X (the X connection and SDL's second one to wake its loop) and
-// on Wayland (the compositor's socket, SDL's and Mesa's event and driver
-// files), counted with ulimit -n lowered until the game failed to start.
-constexpr long kDescriptorsNeeded = 2;
-
 // SDL's stand-in video drivers open no window anyone can see.
 bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -34,32 +29,6 @@ bool ShowsNothing(const char* driver) {
 const char* Env(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
-}
-
-long OpenDescriptors() {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return 0;
-  long count = 0;
-  while (const dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
-  closedir(dir);
-  return count - 1;  // the one reading the folder
-}
-
-// How many more descriptors the process may open.
-long FreeDescriptors() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kDescriptorsNeeded + 1;
-  return static_cast<long>(limit.rlim_cur) - OpenDescriptors();
-}
-
-// The line when the limit on open files leaves the game too few to open its
-// window with; nothing when there are enough.
-std::optional<std::string> TooFewDescriptors() {
-  if (FreeDescriptors() >= kDescriptorsNeeded) return std::nullopt;
-  rlimit limit{};
-  getrlimit(RLIMIT_NOFILE, &limit);
-  return "cannot open the window: the process may have only " + std::to_string(limit.rlim_cur) +
-         " files open (ulimit -n), too few for the display's connections; raise the limit (ulimit -n 1024)";
 }
 
 // The first line of what a library said, with anything that is not plain
@@ -99,7 +68,7 @@ std::string WaylandSocketFault(const std::string& name) {
 bool WithStderrKept(const std::function<bool()>& start, std::string& said) {
   // The original stderr is held meanwhile: one descriptor the start may need
   // where there are hardly enough.
-  if (FreeDescriptors() < kDescriptorsNeeded + 1) return start();
+  if (FreeDescriptors() < DescriptorsNeeded() + 1) return start();
   const int saved = dup(STDERR_FILENO);
   const int kept = saved >= 0 ? memfd_create("rokumasu-stderr", MFD_CLOEXEC) : -1;
   if (kept < 0) {
@@ -127,7 +96,6 @@ void PassOn(const std::string& said) {
 }
 
 std::string NoDisplayLine(const std::string& said, const std::string& why) {
-  if (const std::optional<std::string> few = TooFewDescriptors()) return *few;
   if (const char* driver = Env("SDL_VIDEODRIVER")) {
     if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
     return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + why + ")";
@@ -152,10 +120,7 @@ std::string NoDisplayLine(const std::string& said, const std::string& why) {
          "; start the game from a desktop session";
 }
 
-std::string NoWindowLine(const std::string& why) {
-  if (const std::optional<std::string> few = TooFewDescriptors()) return *few;
-  return "cannot open the window: " + why;
-}
+std::string NoWindowLine(const std::string& why) { return "cannot open the window: " + why; }
 
 std::string LostDisplayLine(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -16,12 +16,11 @@ bool WithStderrKept(const std::function<bool()>& start, std::string& said);
 void PassOn(const std::string& said);
 
 // The line for the player when SDL could not start its video: from the
-// environment, the process's limits, what the libraries said (`said`) and
-// SDL's error (`why`).
+// environment, what the libraries said (`said`) and SDL's error (`why`).
 std::string NoDisplayLine(const std::string& said, const std::string& why);
 
 // The line for the player when SDL started but could not make the window
-// (`why` is SDL's error): too few descriptors, or `why` itself.
+// (`why` is SDL's error).
 std::string NoWindowLine(const std::string& why);
 
 // Called when SDL says the game is to quit: the line for the player when

@@ -1,5 +1,6 @@
 // Why the game cannot start, as one line on stderr, where the program prints everything it says; and the
 // standard streams kept open.
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "platform/report.h"
+#include "platform/sdl/descriptors.h"
 
 void ReportError(const Speaker& speaker, const std::string& line) {
   std::cerr << speaker.program << ": " << line << '\n';
@@ -38,7 +40,32 @@ namespace {
 // for want of memory the probe failed, and wherever it plays, with no display
 // or no face, the probe passes and the real cause is told.
 constexpr std::size_t kHeadroom = 2 << 20;
+
+// The descriptors open now; all that the limit allows where not even the
+// folder listing them can be opened.
+long OpenDescriptors(long limit) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return errno == EMFILE ? limit : 0;
+  long count = 0;
+  while (const dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+  closedir(dir);
+  return count - 1;  // the one reading the folder
+}
 }  // namespace
+
+long DescriptorsNeeded() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool on_wayland = (!x || !*x) && wayland && *wayland;
+  return on_wayland ? 7 : 4;
+}
+
+long FreeDescriptors() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return DescriptorsNeeded() + 1;
+  const auto allowed = static_cast<long>(limit.rlim_cur);
+  return allowed - OpenDescriptors(allowed);
+}
 
 std::optional<std::string> OutOfMemoryLine() {
   if (void* room = std::malloc(kHeadroom)) {
@@ -51,4 +78,12 @@ std::optional<std::string> OutOfMemoryLine() {
            " MB (ulimit -v), too little to start the game; raise the limit";
   }
   return std::string("out of memory: too little is free to start the game; close other programs and try again");
+}
+
+std::optional<std::string> TooFewFilesLine() {
+  if (FreeDescriptors() >= DescriptorsNeeded()) return std::nullopt;
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return "too few open files: the process may have only " + std::to_string(limit.rlim_cur) +
+         " (ulimit -n), too few for the game's face and display; raise the limit (ulimit -n 1024)";
 }

@@ -21,3 +21,5 @@ void PrepareToPlay() {}
 
 // The page's memory grows as the game asks for it; the browser says when it cannot.
 std::optional<std::string> OutOfMemoryLine() { return std::nullopt; }
+
+std::optional<std::string> TooFewFilesLine() { return std::nullopt; }

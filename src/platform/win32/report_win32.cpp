@@ -36,3 +36,6 @@ std::optional<std::string> OutOfMemoryLine() {
   }
   return std::string("out of memory: too little is free to start the game; close other programs and try again");
 }
+
+// Windows puts no small limit on a program's open files.
+std::optional<std::string> TooFewFilesLine() { return std::nullopt; }
