@@ -83,8 +83,7 @@ void CPanel::PaintFace(Surface& game, const Surface& sheet) const {
   BitBlt(game, X, Y, kPanelSize, kPanelSize, sheet, kPanelSize * Number, kPanelSize * static_cast<int>(Color));
 }
 
-bool CPanel::Paint(Surface& game, const Surface& sheet, CellShown& shown) const {
-  if (!Dirty) return false;
+bool CPanel::PaintDirty(Surface& game, const Surface& sheet, CellShown& shown) const {
   const Face face{Color, Number};
   // A target stays dirty while it waits and would draw the same mark on
   // every frame: once drawn, it is left as it is until the cell changes.

@@ -41,7 +41,9 @@ class CPanel {
   // Called after every update of a frame, for the panels the board's state
   // admits: draws the cell on `game` from the face sheet while it is dirty,
   // noting in `shown` what the cell shows. Returns whether it drew.
-  bool Paint(Surface& game, const Surface& sheet, CellShown& shown) const;
+  bool Paint(Surface& game, const Surface& sheet, CellShown& shown) const {
+    return Dirty && PaintDirty(game, sheet, shown);
+  }
   // Puts a panel of colour `col` and number `num` on the cell; it appears.
   void Place(PanelColor col, std::int16_t num);
   // Starts the vanish wipe; the face stays readable until it has run out.
@@ -53,6 +55,8 @@ class CPanel {
   std::int16_t GetCountdown() const { return Countdown; }
 
  private:
+  // Most panels of a frame are clean: the call is spared for them.
+  bool PaintDirty(Surface& game, const Surface& sheet, CellShown& shown) const;
   void PaintFace(Surface& game, const Surface& sheet) const;
 
   std::int16_t X = 0;
