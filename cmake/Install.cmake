@@ -6,8 +6,6 @@ include(GNUInstallDirs)
 find_package(PNG REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
-# One id names the menu entry, the icons and the software-centre entry.
-set(ROKUMASU_APP_ID io.github.rokumasu.Rokumasu)
 set(ROKUMASU_ICON_SIZES 32 48 64 128 256)
 
 set(ROKUMASU_INSTALL_GAMESDIR games CACHE STRING "Where the program goes, under the prefix")

@@ -83,6 +83,7 @@ int Play(const CommandLine& command_line) {
   if (const std::optional<std::string> few = TooFewFilesLine()) return Fail(*few);
   std::future<OpenedFont> font_opening = StartOpeningFont();
   const WindowSetup setup{.caption = kWindowCaption,
+                          .app_id = ROKUMASU_APP_ID,
                           .icon = MakeIcon(),
                           .width = kGameWidth,
                           .height = kGameHeight,

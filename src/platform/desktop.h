@@ -19,6 +19,9 @@ inline constexpr int kWindowIconSide = 32;
 // What the game tells the desktop about its window.
 struct WindowSetup {
   std::string caption;
+  // The name of the game's desktop entry, which the window is known by to
+  // window managers, docks and compositors (WM_CLASS, the Wayland app_id).
+  std::string app_id;
   std::vector<std::uint32_t> icon;  // kWindowIconSide × kWindowIconSide, 0xAARRGGBB
   int width = 0;                    // the client area until the game sets its own
   int height = 0;

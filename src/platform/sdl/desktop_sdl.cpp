@@ -19,6 +19,9 @@
 
 namespace {
 
+// Moves that may be asked of the window manager to put a shown window's frame in the middle.
+constexpr int kCentringMoves = 3;
+
 // SDL's buttons as the game's.
 struct SdlButton {
   Uint8 sdl;
@@ -51,7 +54,11 @@ const char* Env(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-void SetHintsBeforeInit() {
+void SetHintsBeforeInit(const WindowSetup& setup) {
+  // The Wayland app_id names the desktop entry, as WM_CLASS does on X, so
+  // that a compositor finds the entry's icon and a dock groups the window
+  // with it. A name the player gives SDL stays.
+  if (!setup.app_id.empty()) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.app_id.c_str(), 0);
   // Present through the window's framebuffer: an accelerated one would be a
   // software GL renderer here, with dozens of threads and five times the memory.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -146,10 +153,13 @@ struct Desktop::Impl final : BlockingDesktop {
     SDL_Quit();
   }
 
+  std::optional<FrameWidths> FrameToldBeforeShown();
   void Centre();
   void RecentreOnceFramed();
   std::string lost;  // why the display went away or refused the game, once it has
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
+  void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
+  void TellCompositorTheSize();
   void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
   bool WaitForEvent(int timeout_ms) override;
@@ -166,14 +176,20 @@ struct Desktop::Impl final : BlockingDesktop {
   Surface* shown_surface = nullptr;  // from the start of the frame loop
   bool visible = false;
   std::optional<Centring> centring;  // how the window was centred, once it has been
+  bool frame_asked = false;
+  std::optional<FrameWidths> frame_before_shown;
 
  private:
   bool Place(const Surface& shown);
   void Handle(const SDL_Event& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
+  void FollowCompositorsSize();
+  bool HasItsOwnSize() const;
   // A pointer position in window units as a position on the picture.
   PicturePoint OnPicture(int x, int y) const { return PictureAt(at_, x * pixel_ratio_, y * pixel_ratio_); }
 
+  // The window's own size, in SDL's units.
+  int own_width_ = 0, own_height_ = 0;
   // Where the picture lies on the window's pixels.
   Placement at_;
   // The window's pixels per unit of its size and of pointer positions.
@@ -183,13 +199,21 @@ struct Desktop::Impl final : BlockingDesktop {
   bool has_waited_ = false;
 };
 
+// The frame the window manager will draw around the client area, asked for
+// once before the window is shown: the scale and the centring both use it.
+std::optional<FrameWidths> Desktop::Impl::FrameToldBeforeShown() {
+  if (!frame_asked) frame_before_shown = XFrameOf(window);
+  frame_asked = true;
+  return frame_before_shown;
+}
+
 // Centres the frame the window manager draws, or will draw, around the
 // client area. On X the window manager is asked what frame it will draw
 // before the window is shown, so that it is placed once and for all.
 void Desktop::Impl::Centre() {
   const Rect area = CentringAreaOf(window);
   if (area.Empty()) return;
-  const std::optional<FrameWidths> told = XFrameOf(window);
+  const std::optional<FrameWidths> told = FrameToldBeforeShown();
   const FrameWidths known = FrameOf(window);
   const FrameWidths frame = told.value_or(known);
   int w = 0, h = 0;
@@ -199,15 +223,21 @@ void Desktop::Impl::Centre() {
 }
 
 // A window whose frame no one could tell before it was shown is centred
-// again once shown, if the window manager has framed it by then.
+// again once the window manager has framed it: on X once it has (waited for
+// a little), elsewhere if it has by then.
 void Desktop::Impl::RecentreOnceFramed() {
-  if (!centring) return;
-  const FrameWidths known = FrameOf(window);
+  if (!centring || centring->frame_told) return;
+  const std::optional<FrameWidths> now = OnX() ? XFrameOnceShown(window) : std::optional(FrameOf(window));
+  if (!now) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  if (const std::optional<ScreenPoint> corner = Recentred(CentringAreaOf(window), *centring, known, w, h)) {
-    MoveFrameTo(*corner, known);
-    centring->frame = known;
+  if (const std::optional<ScreenPoint> corner = Recentred(CentringAreaOf(window), *centring, *now, w, h)) {
+    if (OnX()) {
+      MoveShownFrameTo(*corner, *now);
+    } else {
+      MoveFrameTo(*corner, *now);
+    }
+    centring->frame = *now;
   }
 }
 
@@ -215,6 +245,24 @@ void Desktop::Impl::RecentreOnceFramed() {
 // where the frame it knows of leaves it.
 void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
   SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
+}
+
+// Window managers read a move of a window they have framed as the frame's
+// place or as the client area's, and one (fvwm) reads its first move one way
+// and the next the other: so each move is followed by where it left the
+// client area, and the next move asks for what the last one missed, until
+// the frame is where it belongs.
+void Desktop::Impl::MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame) {
+  const ScreenPoint client{corner.x + frame.left, corner.y + frame.top};
+  std::optional<ScreenPoint> now = XSettledClientPlace(window, std::nullopt);
+  ScreenPoint asked = corner;
+  for (int move = 0; move < kCentringMoves && now && *now != client; ++move) {
+    XMoveClient(window, asked);
+    const std::optional<ScreenPoint> landed = XSettledClientPlace(window, *now);
+    if (!landed || *landed == *now) return;  // the window manager keeps the window where it is
+    asked = ScreenPoint{asked.x + client.x - landed->x, asked.y + client.y - landed->y};
+    now = landed;
+  }
 }
 
 // Centres the picture in the window's pixels, asked for every time (SDL
@@ -253,6 +301,7 @@ void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      FollowCompositorsSize();
       PresentWhole(*shown_surface);
       break;
     default:
@@ -306,7 +355,7 @@ bool Desktop::Impl::DeliverEvent() {
 // the window manager will draw around it (asked for on X before the window
 // is shown) fit the monitor it is centred on.
 int Desktop::Impl::DesktopsScale() {
-  const FrameWidths frame = XFrameOf(window).value_or(FrameOf(window));
+  const FrameWidths frame = FrameToldBeforeShown().value_or(FrameOf(window));
   const Rect monitor = CentringAreaOf(window);
   const SDL_Rect on{monitor.x0, monitor.y0, monitor.x1 - monitor.x0, monitor.y1 - monitor.y0};
   const ScreenRoom room = RoomFor(window, on, frame.left + frame.right, frame.top + frame.bottom);
@@ -319,10 +368,43 @@ int Desktop::Impl::DesktopsScale() {
 // to the server to see a size it asks for take hold.
 void Desktop::Impl::SetClientSize(int w, int h) {
   const int ratio = PixelRatio(window);
-  const int width = (w * scale + ratio - 1) / ratio, height = (h * scale + ratio - 1) / ratio;
+  own_width_ = (w * scale + ratio - 1) / ratio;
+  own_height_ = (h * scale + ratio - 1) / ratio;
   int now_w = 0, now_h = 0;
   SDL_GetWindowSize(window, &now_w, &now_h);
-  if (now_w != width || now_h != height) SDL_SetWindowSize(window, width, height);
+  if (now_w != own_width_ || now_h != own_height_) SDL_SetWindowSize(window, own_width_, own_height_);
+}
+
+bool Desktop::Impl::HasItsOwnSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return w == own_width_ && h == own_height_;
+}
+
+// Tells a Wayland compositor the window's one size, as its smallest and
+// largest (X has them from the start). SDL sends them for a window of a
+// fixed size only when its limits change, and before the window is shown it
+// has nothing to send them on; it sends those of a window of a fixed size,
+// which is its own size here.
+void Desktop::Impl::TellCompositorTheSize() {
+  if (OnX()) return;
+  SDL_SetWindowResizable(window, SDL_TRUE);
+  SDL_SetWindowResizable(window, SDL_FALSE);
+}
+
+// A compositor may give the window a size of its own (tiled, maximised or
+// full screen); the game then fills it, the picture in the middle. SDL
+// keeps such a size as a window's own once it is not full screen, and would
+// keep it when the compositor gives the window back its own size: so while
+// the compositor imposes a size the window follows the compositor's sizes
+// as a resizable window would, and once given its own size back it is of
+// one size again, which it tells the compositor.
+void Desktop::Impl::FollowCompositorsSize() {
+  if (OnX() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+  const bool own = HasItsOwnSize();
+  const bool following = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+  if (!own && !following) SDL_SetWindowResizable(window, SDL_TRUE);
+  if (own && following) SDL_SetWindowResizable(window, SDL_FALSE);
 }
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
@@ -333,7 +415,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     error = NoDisplayLine("", SDL_GetError());
     return nullptr;
   }
-  SetHintsBeforeInit();
+  SetHintsBeforeInit(setup);
   HandleXErrors();
   if (!StartVideo(error)) return nullptr;
   auto impl = std::make_unique<Impl>(setup.tick_period_us);  // from here on it ends SDL when dropped
@@ -345,6 +427,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   }
   SetXCaption(impl->window, setup.caption);
   SetIcon(impl->window, setup.icon);
+  SetXClassAndIcon(impl->window, setup.app_id, setup.icon);
   impl->setup = setup;
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->pixels = ChoosePixelPath(impl->window, setup.margin, impl->scale, error);
@@ -364,6 +447,7 @@ std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.shown_surface = &shown;
   SDL_ShowWindow(d.window);
   d.visible = true;
+  d.TellCompositorTheSize();
   d.RecentreOnceFramed();
   d.PresentWhole(shown);
   StopSignalsEndTheLoop();

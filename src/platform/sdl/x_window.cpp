@@ -11,15 +11,27 @@
 #include "platform/sdl/x_window.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <thread>
 
+#include "platform/desktop.h"
+
 namespace {
 
-// How long to wait for the window manager to say what frame it will draw:
-// one answers in a few milliseconds, and the window is not shown meanwhile.
-constexpr std::chrono::milliseconds kFrameAnswerTimeout{500};
+// How long to wait for the window manager to say what frame it will draw
+// around the window before it is shown: one that answers does so in a few
+// milliseconds, more on a loaded machine, and one that lists the request but
+// answers only once the window is shown (fluxbox) costs the start this much,
+// once. One that does not list it may answer all the same (i3), at once.
+constexpr std::chrono::milliseconds kFrameAnswerTimeout{200};
+constexpr std::chrono::milliseconds kUnlistedAnswerTimeout{20};
+// How long, once the window is shown, the window manager may take to frame it.
+constexpr std::chrono::milliseconds kFramingTimeout{500};
 constexpr std::chrono::milliseconds kFramePoll{2};
+// How long a window must stay in one place to have been placed: a window
+// manager may show a frame at one place and move it to another at once.
+constexpr std::chrono::milliseconds kSettled{20};
 
 // The 32-bit items of a property of `type`; empty when it is not set.
 std::vector<long> LongProperty(Display* d, Window w, const char* name, Atom type) {
@@ -52,6 +64,48 @@ std::optional<FrameWidths> FrameExtents(Display* d, Window w) {
   const std::vector<long> v = LongProperty(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
   if (v.size() != 4) return std::nullopt;
   return FrameWidths{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+}
+
+bool IsShown(Display* d, Window w) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+// The frame a reparenting window manager has put `w` into: the widths
+// between its client area and the outer edges of its ancestor just below the
+// root. Nothing while `w` is not shown or sits on the root itself.
+std::optional<FrameWidths> FrameFromTree(Display* d, Window w) {
+  Window root = 0, top = w;
+  for (;;) {
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, top, &root, &parent, &children, &count)) return std::nullopt;
+    if (children) XFree(children);
+    if (parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes outer, inner;
+  if (top == w || !IsShown(d, w) || !XGetWindowAttributes(d, top, &outer) || !XGetWindowAttributes(d, w, &inner))
+    return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) return std::nullopt;
+  // A window's place is that of its border's outer corner; its size leaves the border out.
+  const int outer_right = outer.x + outer.width + 2 * outer.border_width;
+  const int outer_bottom = outer.y + outer.height + 2 * outer.border_width;
+  return FrameWidths{x - outer.x, outer_right - (x + inner.width), y - outer.y, outer_bottom - (y + inner.height)};
+}
+
+// Polls `read` until it gives something or `timeout` has passed.
+template <typename Read>
+auto WaitFor(std::chrono::milliseconds timeout, Read read) -> decltype(read()) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (auto known = read()) return known;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kFramePoll);
+  }
 }
 
 void RequestFrameExtents(Display* d, Window w) {
@@ -140,14 +194,147 @@ std::optional<FrameWidths> XFrameOf(SDL_Window* window) {
   if (!x) return std::nullopt;
   if (!WindowManagerRuns(x->display)) return FrameWidths{};
   if (const std::optional<FrameWidths> known = FrameExtents(x->display, x->window)) return known;
-  if (!WindowManagerSupports(x->display, "_NET_REQUEST_FRAME_EXTENTS")) return std::nullopt;
   RequestFrameExtents(x->display, x->window);
-  const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (const std::optional<FrameWidths> answer = FrameExtents(x->display, x->window)) return answer;
-    std::this_thread::sleep_for(kFramePoll);
+  const bool listed = WindowManagerSupports(x->display, "_NET_REQUEST_FRAME_EXTENTS");
+  return WaitFor(listed ? kFrameAnswerTimeout : kUnlistedAnswerTimeout,
+                 [&x] { return FrameExtents(x->display, x->window); });
+}
+
+std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return std::nullopt;
+  if (!WindowManagerRuns(x->display)) return FrameWidths{};
+  // A window manager that keeps _NET_FRAME_EXTENTS says what it drew there,
+  // shadows and all left out; the others' frame is the window around ours.
+  // Either counts once the window is on the screen: a window manager may
+  // set the extents before it has placed the frame (kwin).
+  if (WindowManagerSupports(x->display, "_NET_FRAME_EXTENTS")) {
+    return WaitFor(kFramingTimeout, [&x]() -> std::optional<FrameWidths> {
+      return IsShown(x->display, x->window) ? FrameExtents(x->display, x->window) : std::nullopt;
+    });
   }
-  return std::nullopt;
+  return WaitFor(kFramingTimeout, [&x] { return FrameFromTree(x->display, x->window); });
+}
+
+std::optional<ScreenPoint> XClientPlace(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return std::nullopt;
+  ScreenPoint p;
+  Window child = 0;
+  if (!XTranslateCoordinates(x->display, x->window, DefaultRootWindow(x->display), 0, 0, &p.x, &p.y, &child))
+    return std::nullopt;
+  return p;
+}
+
+void XMoveClient(SDL_Window* window, ScreenPoint to) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return;
+  XMoveWindow(x->display, x->window, to.x, to.y);
+  XFlush(x->display);
+}
+
+std::optional<ScreenPoint> XSettledClientPlace(SDL_Window* window, std::optional<ScreenPoint> moved_from) {
+  std::optional<ScreenPoint> last = XClientPlace(window);
+  if (!last) return std::nullopt;
+  auto settled_since = std::chrono::steady_clock::now();
+  const auto deadline = settled_since + kFramingTimeout;
+  bool moved = !moved_from || *last != *moved_from;
+  for (;;) {
+    std::this_thread::sleep_for(kFramePoll);
+    const std::optional<ScreenPoint> now = XClientPlace(window);
+    const auto time = std::chrono::steady_clock::now();
+    if (!now) return last;
+    if (*now != *last) settled_since = time;
+    moved = moved || *now != *moved_from;
+    last = now;
+    if ((moved && time - settled_since >= kSettled) || time >= deadline) return last;
+  }
+}
+
+namespace {
+
+// `value` (0 to 255) in the bits of `mask`.
+unsigned long InMask(std::uint32_t value, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return ((value * top + 127) / 255) << shift;
+}
+
+// The icon's opaque pixels in the window's own format; the transparent ones
+// are left to the mask.
+Pixmap IconPixmap(Display* d, Window w, const XWindowAttributes& a, const std::vector<std::uint32_t>& icon) {
+  XImage* image =
+      XCreateImage(d, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0, nullptr, kWindowIconSide, kWindowIconSide, 32, 0);
+  if (!image) return 0;
+  image->data = static_cast<char*>(
+      std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(kWindowIconSide)));
+  Pixmap pixmap = 0;
+  if (image->data) {
+    for (int y = 0; y < kWindowIconSide; ++y) {
+      for (int x = 0; x < kWindowIconSide; ++x) {
+        const std::uint32_t p = icon[static_cast<std::size_t>(y * kWindowIconSide + x)];
+        XPutPixel(image, x, y,
+                  InMask((p >> 16) & 0xFF, a.visual->red_mask) | InMask((p >> 8) & 0xFF, a.visual->green_mask) |
+                      InMask(p & 0xFF, a.visual->blue_mask));
+      }
+    }
+    pixmap = XCreatePixmap(d, w, kWindowIconSide, kWindowIconSide, static_cast<unsigned>(a.depth));
+    GC gc = XCreateGC(d, pixmap, 0, nullptr);
+    XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, kWindowIconSide, kWindowIconSide);
+    XFreeGC(d, gc);
+  }
+  XDestroyImage(image);  // frees the pixels too
+  return pixmap;
+}
+
+// One bit per pixel, set where the icon is opaque, rows padded to whole
+// bytes with the first pixel in the lowest bit, as XCreateBitmapFromData takes them.
+Pixmap IconMask(Display* d, Window w, const std::vector<std::uint32_t>& icon) {
+  constexpr int kRowBytes = (kWindowIconSide + 7) / 8;
+  std::vector<char> bits(kRowBytes * kWindowIconSide, 0);
+  for (int y = 0; y < kWindowIconSide; ++y) {
+    for (int x = 0; x < kWindowIconSide; ++x) {
+      if (icon[static_cast<std::size_t>(y * kWindowIconSide + x)] >> 24 >= 0x80)
+        bits[static_cast<std::size_t>(y * kRowBytes + x / 8)] |= static_cast<char>(1 << (x % 8));
+    }
+  }
+  return XCreateBitmapFromData(d, w, bits.data(), kWindowIconSide, kWindowIconSide);
+}
+
+}  // namespace
+
+void SetXClassAndIcon(SDL_Window* window, const std::string& app_id, const std::vector<std::uint32_t>& icon) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return;
+  Display* d = x->display;
+  // The instance keeps the name SDL gave it, the program's own.
+  XClassHint had{};
+  const bool has_class = XGetClassHint(d, x->window, &had) != 0;
+  std::string instance = has_class && had.res_name ? had.res_name : app_id;
+  if (has_class) {
+    XFree(had.res_name);
+    XFree(had.res_class);
+  }
+  std::string app_class = app_id;
+  XClassHint hint{instance.data(), app_class.data()};
+  XSetClassHint(d, x->window, &hint);
+
+  XWindowAttributes a;
+  if (icon.size() == static_cast<std::size_t>(kWindowIconSide * kWindowIconSide) && XGetWindowAttributes(d, x->window, &a) &&
+      (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor)) {
+    XWMHints* hints = XGetWMHints(d, x->window);
+    if (!hints) hints = XAllocWMHints();
+    if (hints) {
+      // The pixmaps live as long as the game's connection to the server.
+      hints->icon_pixmap = IconPixmap(d, x->window, a, icon);
+      hints->icon_mask = IconMask(d, x->window, icon);
+      if (hints->icon_pixmap && hints->icon_mask) hints->flags |= IconPixmapHint | IconMaskHint;
+      XSetWMHints(d, x->window, hints);
+      XFree(hints);
+    }
+  }
+  XFlush(d);
 }
 
 std::optional<XScreenLayout> XLayoutOf(SDL_Window* window) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +22,38 @@ bool OnX();
 // before the window is shown; does nothing on a display that is not X.
 void SetXCaption(SDL_Window* window, const std::string& caption);
 
-// The frame the window manager draws around `window`, asked for before the
-// window is shown (_NET_REQUEST_FRAME_EXTENTS) and waited for a little; no
-// frame when no window manager runs, nothing when the display is not X or
-// the window manager does not answer.
+// Gives `window` the names and icon every window manager and dock looks
+// for: WM_CLASS with `app_id` (the desktop entry's name) as its class, so
+// that the entry's StartupWMClass finds it, and the ICCCM icon (a pixmap and
+// a mask in WM_HINTS) of the 32 × 32 `icon` (0xAARRGGBB) beside SDL's
+// _NET_WM_ICON, for window managers that read only that one. Called once,
+// before the window is shown; does nothing on a display that is not X.
+void SetXClassAndIcon(SDL_Window* window, const std::string& app_id, const std::vector<std::uint32_t>& icon);
+
+// The frame the window manager will draw around `window`, asked for once
+// before the window is shown (_NET_REQUEST_FRAME_EXTENTS, sent whether or not
+// the window manager lists it: some answer without) and waited for a little,
+// a moment where it is not listed;
+// no frame when no window manager runs, nothing when the display is not X or
+// the window manager does not answer in time.
 std::optional<FrameWidths> XFrameOf(SDL_Window* window);
+
+// The frame around `window` once it is shown, waited for a little until the
+// window manager has framed it: _NET_FRAME_EXTENTS, or else the window it
+// has put the game's window into. Nothing when the display is not X or the
+// window manager shows no frame of either kind in time.
+std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window);
+
+// Where the client area of `window` lies on the screen once it has stayed
+// there a moment (a window manager may place a window in steps), having
+// first moved away from `moved_from` when that is given; waited for a
+// little, after which it is where it last was. Nothing when the display is
+// not X.
+std::optional<ScreenPoint> XSettledClientPlace(SDL_Window* window, std::optional<ScreenPoint> moved_from);
+std::optional<ScreenPoint> XClientPlace(SDL_Window* window);
+// Asks the X server, and so the window manager, to move `window` to `to`
+// (a window manager may take it as the frame's place or the client area's).
+void XMoveClient(SDL_Window* window, ScreenPoint to);
 
 // Where the window may be centred: the X screen, its monitors as RandR
 // reports them (SDL may report one display for two monitors), and the
