@@ -17,12 +17,6 @@ constexpr std::chrono::milliseconds kStartTimeout{15000};
 constexpr std::chrono::milliseconds kPollPeriod{20};
 constexpr int kStripBelow = 16;
 
-// A fresh directory only this user may enter, as XDG_RUNTIME_DIR must be.
-std::filesystem::path MakeRuntimeDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rokumasu-wayland-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
-
 constexpr char kBlankTheme[] = "rokumasu-blank";
 
 // An Xcursor file of one image: a single transparent pixel.
@@ -39,9 +33,18 @@ void WriteBlankCursor(const std::filesystem::path& file) {
   out.write(reinterpret_cast<const char*>(&transparent), sizeof transparent);
 }
 
-// The compositor draws the pointer into its output, over the game's picture:
-// the game is given a cursor theme whose pointers are transparent, so that
-// the output shows the picture alone.
+std::string SocketName() {
+  static int made = 0;
+  return "rokumasu-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+}  // namespace
+
+std::filesystem::path MakeRuntimeDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rokumasu-wayland-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 void WriteBlankCursorTheme(const std::filesystem::path& icons) {
   const std::filesystem::path cursors = icons / kBlankTheme / "cursors";
   std::filesystem::create_directories(cursors);
@@ -49,12 +52,21 @@ void WriteBlankCursorTheme(const std::filesystem::path& icons) {
     WriteBlankCursor(cursors / name);
 }
 
-std::string SocketName() {
-  static int made = 0;
-  return "rokumasu-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+std::vector<std::string> WaylandClientEnvironment(const std::filesystem::path& runtime_dir, const std::string& socket) {
+  std::vector<std::string> env = EnvironmentWithoutDisplay();
+  SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir.string());
+  SetVariable(env, "WAYLAND_DISPLAY", socket);
+  SetVariable(env, "XCURSOR_PATH", (runtime_dir / "icons").string());
+  SetVariable(env, "XCURSOR_THEME", kBlankTheme);
+  // A sanitized game still checks every access here, but not its leaks:
+  // SDL's Wayland driver loads Mesa's GL for every window, and what Mesa
+  // leaks at exit comes from a driver unloaded by then, which LeakSanitizer
+  // can neither name nor so be told to ignore. The game's own code is
+  // checked for leaks on X.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  SetVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+  return env;
 }
-
-}  // namespace
 
 Compositor::Compositor(std::string& error, ScreenShape shape, int scale) {
   if (!Start(shape, scale, error)) {
@@ -108,17 +120,5 @@ bool Compositor::Start(const ScreenShape& shape, int scale, std::string& error) 
 }
 
 std::vector<std::string> Compositor::ClientEnvironment() const {
-  std::vector<std::string> env = EnvironmentWithoutDisplay();
-  SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir_.string());
-  SetVariable(env, "WAYLAND_DISPLAY", socket_);
-  SetVariable(env, "XCURSOR_PATH", (runtime_dir_ / "icons").string());
-  SetVariable(env, "XCURSOR_THEME", kBlankTheme);
-  // A sanitized game still checks every access here, but not its leaks:
-  // SDL's Wayland driver loads Mesa's GL for every window, and what Mesa
-  // leaks at exit comes from a driver unloaded by then, which LeakSanitizer
-  // can neither name nor so be told to ignore. The game's own code is
-  // checked for leaks on X.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  SetVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
-  return env;
+  return WaylandClientEnvironment(runtime_dir_, socket_);
 }

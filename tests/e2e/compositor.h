@@ -10,6 +10,17 @@
 #include "screen_reading.h"
 #include "x_display.h"
 
+// A fresh directory only this user may enter, as XDG_RUNTIME_DIR must be;
+// empty when none can be made.
+std::filesystem::path MakeRuntimeDir();
+// The compositor draws the pointer into its output, over the game's
+// picture: the game is given a cursor theme whose pointers are transparent,
+// written here under `icons`, so that the output shows the picture alone.
+void WriteBlankCursorTheme(const std::filesystem::path& icons);
+// The environment of a Wayland client of the compositor at `socket` in
+// `runtime_dir`, with that cursor theme and no X display to fall back on.
+std::vector<std::string> WaylandClientEnvironment(const std::filesystem::path& runtime_dir, const std::string& socket);
+
 // weston with its x11 backend in a private Xvfb: its output, of `shape`'s
 // size, is a window at the screen's top-left, read and pointed at through X.
 // (Its headless backend offers no input seat, and SDL 2.26 crashes without

@@ -14,11 +14,7 @@ namespace {
 class EndingTest : public ::testing::TestWithParam<Desktop> {
  protected:
   // Launching waits for the title screen on the desktop.
-  void SetUp() override {
-    LaunchOptions options;
-    options.wayland = GetParam().wayland;
-    ASSERT_TRUE(game.Launch(options));
-  }
+  void SetUp() override { ASSERT_TRUE(game.Launch(On(GetParam()))); }
   GameSession game;
 };
 
@@ -42,10 +38,8 @@ class StopSignalTest : public ::testing::TestWithParam<std::tuple<Desktop, int>>
 
 TEST_P(StopSignalTest, EndsTheProgramDuringAGame) {
   const auto& [desktop, signal_number] = GetParam();
-  LaunchOptions options;
-  options.wayland = desktop.wayland;
   GameSession game;
-  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.Launch(On(desktop)));
   ASSERT_TRUE(game.StartGame(GameMode::Puzzle, 1));
   game.Game().Signal(signal_number);
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));

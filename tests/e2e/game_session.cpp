@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,11 +61,83 @@ const char* ModeName(GameMode mode) { return mode == GameMode::Endless ? "HITASU
   return game.PressAt(Point{kGameWidth - 14, -14}, 1);
 }
 
+// The window manager's own way to close a window, as its close button does.
+::testing::AssertionResult AskWindowManagerToClose(GameSession& game) {
+  if (game.X().AskWindowManagerToClose(game.Window())) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the request to close could not be sent";
+}
+
+::testing::AssertionResult AskSwayToClose(GameSession& game) {
+  return game.SwayCompositor().Command(std::string("[title=\"") + kCaption + "\"] kill");
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// How a window manager is started for a test: its command, its environment
+// beyond the display's and the files of its settings, with {home} standing
+// for a fresh home directory of its own.
+struct WindowManagerStart {
+  const char* name;
+  std::vector<std::string> command;
+  Pairs environment;
+  Pairs files;  // each file's path under {home}, and its text
+};
+
+// Each with the settings a new user has, but for what would cover the game
+// or load the machine: fluxbox's wallpaper (which, failing, says so in a
+// window in the middle of the screen), i3's status bar (which needs a status
+// program) and kwin's compositing (every frame drawn with a software GL).
+const std::vector<WindowManagerStart>& WindowManagerStarts() {
+  static const std::vector<WindowManagerStart> starts{
+      {"openbox", {"openbox", "--sm-disable"}, {}, {}},
+      {"fluxbox",
+       {"fluxbox"},
+       {},
+       {{".fluxbox/init", "session.styleOverlay: {home}/.fluxbox/overlay\n"},
+        {".fluxbox/overlay", "background: none\n"}}},
+      {"i3",
+       {"i3", "-c", "{home}/i3-settings"},
+       {},
+       {{"i3-settings", "# i3 config file (v4)\nfont pango:monospace 8\n"}}},
+      {"fvwm3", {"fvwm3"}, {}, {}},
+      {"kwin_x11",
+       {"dbus-run-session", "kwin_x11"},
+       {{"KWIN_COMPOSE", "N"}, {"XDG_RUNTIME_DIR", "{home}"}, {"QT_QPA_PLATFORM", "xcb"}},
+       {}},
+  };
+  return starts;
+}
+
+std::string WithHome(std::string text, const std::string& home) {
+  for (std::size_t at = text.find("{home}"); at != std::string::npos; at = text.find("{home}"))
+    text.replace(at, 6, home);
+  return text;
+}
+
 }  // namespace
+
+LaunchOptions On(const Desktop& desktop) {
+  LaunchOptions options;
+  options.wayland = desktop.wayland;
+  options.sway = desktop.sway;
+  options.window_manager = desktop.window_manager;
+  return options;
+}
 
 const Desktop kXDesktop{"X", false, SendCloseMessage, true};
 const Desktop kWaylandDesktop{"Wayland", true, PressFramesCloseButton, true};
 const Desktop kWineDesktop{"Wine", false, SendCloseMessage, false};
+const std::vector<Desktop>& LinuxDesktops() {
+  static const std::vector<Desktop> desktops{
+      {"Openbox", false, AskWindowManagerToClose, true, "openbox"},
+      {"Fluxbox", false, AskWindowManagerToClose, true, "fluxbox"},
+      {"I3", false, AskWindowManagerToClose, true, "i3"},
+      {"Fvwm3", false, AskWindowManagerToClose, true, "fvwm3"},
+      {"KWinX11", false, AskWindowManagerToClose, true, "kwin_x11"},
+      {"Sway", true, AskSwayToClose, true, nullptr, true},
+  };
+  return desktops;
+}
 
 GameSession::~GameSession() {
   // The connection goes first, so that nothing waits on a server that is gone.
@@ -73,10 +146,14 @@ GameSession::~GameSession() {
   window_manager_.reset();
   screen_.reset();
   compositor_.reset();
+  sway_.reset();
+  std::error_code ignored;
+  if (!window_manager_home_.empty()) std::filesystem::remove_all(window_manager_home_, ignored);
 }
 
 const std::string& GameSession::DisplayName() const {
-  return compositor_ ? compositor_->XDisplayName() : screen_->Name();
+  static const std::string kNone;  // sway runs no X server
+  return compositor_ ? compositor_->XDisplayName() : screen_ ? screen_->Name() : kNone;
 }
 
 ::testing::AssertionResult GameSession::Launch(std::optional<std::uint32_t> seed_wanted) {
@@ -92,6 +169,11 @@ const std::string& GameSession::DisplayName() const {
 
 ::testing::AssertionResult GameSession::StartScreen(const LaunchOptions& options) {
   std::string error;
+  if (options.sway) {
+    sway_ = std::make_unique<Sway>(error, options.screen);
+    if (!sway_->Running()) return ::testing::AssertionFailure() << "no sway: " << error;
+    return ::testing::AssertionSuccess();
+  }
   if (options.wayland) {
     compositor_ = std::make_unique<Compositor>(error, options.screen, options.output_scale);
     if (compositor_->XDisplayName().empty()) return ::testing::AssertionFailure() << "no compositor: " << error;
@@ -101,8 +183,9 @@ const std::string& GameSession::DisplayName() const {
   }
   x_ = std::make_unique<XClient>(DisplayName(), kConnectTimeout);
   if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to " << DisplayName();
-  if (options.openbox) {
-    if (::testing::AssertionResult started = StartOpenbox(); !started) return started;
+  const char* window_manager = options.openbox ? "openbox" : options.window_manager;
+  if (window_manager) {
+    if (::testing::AssertionResult started = StartWindowManager(window_manager); !started) return started;
   }
   std::vector<std::vector<std::string>> commands = options.before_game;
   // The resources as a desktop's settings daemon loads them.
@@ -116,24 +199,39 @@ const std::string& GameSession::DisplayName() const {
   return ::testing::AssertionSuccess();
 }
 
-// Starts openbox with its default settings and waits until it manages the
-// screen.
-::testing::AssertionResult GameSession::StartOpenbox() {
-  window_manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                   EnvironmentFor(screen_->Name()), -1, Output::Discarded);
-  if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start openbox";
+// Starts the window manager `name` and waits until it manages the screen.
+::testing::AssertionResult GameSession::StartWindowManager(const std::string& name) {
+  const std::vector<WindowManagerStart>& starts = WindowManagerStarts();
+  const auto start = std::find_if(starts.begin(), starts.end(), [&](const auto& s) { return s.name == name; });
+  if (start == starts.end()) return ::testing::AssertionFailure() << "no window manager named " << name;
+  window_manager_home_ = MakeRuntimeDir();
+  const std::string home = window_manager_home_.string();
+  for (const auto& [path, text] : start->files) {
+    std::filesystem::create_directories((window_manager_home_ / path).parent_path());
+    std::ofstream(window_manager_home_ / path) << WithHome(text, home);
+  }
+  std::vector<std::string> env = EnvironmentFor(screen_->Name());
+  SetVariable(env, "HOME", home);
+  SetVariable(env, "XDG_CONFIG_HOME", home + "/.config");
+  for (const auto& [variable, value] : start->environment) SetVariable(env, variable, WithHome(value, home));
+  std::vector<std::string> command;
+  for (const std::string& word : start->command) command.push_back(WithHome(word, home));
+  window_manager_ = std::make_unique<ChildProcess>(command, env, -1, Output::Discarded);
+  if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start " << name;
   const Clock::time_point deadline = Clock::now() + kWindowTimeout;
   while (Clock::now() < deadline) {
     if (x_->WindowManagerRuns()) return ::testing::AssertionSuccess();
     if (const std::optional<ExitStatus> end = window_manager_->EndedYet())
-      return ::testing::AssertionFailure() << "openbox ended at once: " << end->Describe() << "; is it installed?";
+      return ::testing::AssertionFailure() << name << " ended at once: " << end->Describe() << "; is it installed?";
     std::this_thread::sleep_for(kPollPeriod);
   }
-  return ::testing::AssertionFailure() << "openbox did not take the screen within " << kWindowTimeout.count() << " ms";
+  return ::testing::AssertionFailure() << name << " did not take the screen within " << kWindowTimeout.count() << " ms";
 }
 
 ::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
-  std::vector<std::string> env = compositor_ ? compositor_->ClientEnvironment() : EnvironmentFor(DisplayName());
+  std::vector<std::string> env = sway_         ? sway_->ClientEnvironment()
+                                 : compositor_ ? compositor_->ClientEnvironment()
+                                               : EnvironmentFor(DisplayName());
   const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
   SetVariable(env, "ROKUMASU_SEED", seed);
   std::cout << "The game draws from ROKUMASU_SEED=" << seed << std::endl;  // before anything the game says
@@ -153,7 +251,8 @@ const std::string& GameSession::DisplayName() const {
   game_ = std::make_unique<ChildProcess>(command, env, options.inherited_fd);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
   scale_ = options.scale;
-  if (::testing::AssertionResult found = compositor_ ? FindPictureOnOutput() : FindWindow(); !found) return found;
+  if (::testing::AssertionResult found = compositor_ || sway_ ? FindPictureOnOutput() : FindWindow(); !found)
+    return found;
   // A window partly off the screen cannot be read back.
   return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();
 }
@@ -171,19 +270,20 @@ const std::string& GameSession::DisplayName() const {
                                        << " ms";
 }
 
-// The game's picture is the one area of the compositor's output in the
-// background colour (the title screen's edges are all background): found
-// once it is shown in full, at the size the scale makes it.
 ::testing::AssertionResult GameSession::FindPictureOnOutput() {
-  window_ = x_->Root();
+  if (x_) window_ = x_->Root();
+  const int width = kGameWidth * scale_, height = kGameHeight * scale_;
   const Clock::time_point deadline = Clock::now() + kWindowTimeout;
   Rect found;
   while (Clock::now() < deadline) {
-    if (std::optional<Surface> output = x_->Capture(window_)) {
+    if (std::optional<Surface> output = CaptureOutput()) {
       found = AreaOfColor(*output, Shade::Background);
-      on_output_ = Point{found.x0, found.y0};
-      if (found.x1 - found.x0 == kGameWidth * scale_ && found.y1 - found.y0 == kGameHeight * scale_)
-        return PointerIntoOutput();
+      const int w = found.x1 - found.x0, h = found.y1 - found.y0;
+      if (w >= width && h >= height) {
+        window_on_output_ = found;
+        on_output_ = Point{found.x0 + (w - width) / 2, found.y0 + (h - height) / 2};
+        return sway_ ? ::testing::AssertionSuccess() : PointerIntoOutput();
+      }
     }
     if (const std::optional<ExitStatus> end = game_->EndedYet())
       return ::testing::AssertionFailure() << "the game ended before showing its window: " << end->Describe();
@@ -192,6 +292,12 @@ const std::string& GameSession::DisplayName() const {
   return ::testing::AssertionFailure() << "no picture of the game on the compositor's output within "
                                        << kWindowTimeout.count() << " ms (the background colour spans "
                                        << found.x1 - found.x0 << " x " << found.y1 - found.y0 << ")";
+}
+
+// The whole output of the compositor, or the game's X window.
+std::optional<Surface> GameSession::CaptureOutput() {
+  if (sway_) return sway_->Screenshot();
+  return x_->Capture(window_);
 }
 
 // Brings the pointer into the compositor's output from outside it, over
@@ -207,11 +313,11 @@ const std::string& GameSession::DisplayName() const {
 // pixel; nothing while it cannot be read, and `missed` says what is wrong
 // with it when it is not the picture at its scale.
 std::optional<Surface> GameSession::CaptureScreen(std::string& missed) {
-  std::optional<Surface> shot = x_->Capture(window_);
+  std::optional<Surface> shot = CaptureOutput();
   if (!shot) return std::nullopt;
-  if (compositor_)
-    shot = Crop(*shot, Rect{on_output_.x, on_output_.y, on_output_.x + kGameWidth * scale_,
-                            on_output_.y + kGameHeight * scale_});
+  const Point at = compositor_ || sway_ ? on_output_ : InWindow();
+  if (compositor_ || sway_ || at.x != 0 || at.y != 0)
+    shot = Crop(*shot, Rect{at.x, at.y, at.x + kGameWidth * scale_, at.y + kGameHeight * scale_});
   if (shot->Width() != kGameWidth * scale_ || shot->Height() != kGameHeight * scale_) {
     missed = "the window is " + std::to_string(shot->Width()) + " x " + std::to_string(shot->Height());
     picture_ = std::move(*shot);
@@ -266,12 +372,32 @@ std::string GameSession::KeepPicture(const Surface& shot) const {
 std::vector<std::string> GameSession::MoveTo(Point p) const {
   const int x = p.x * scale_, y = p.y * scale_;
   if (compositor_) return {"mousemove", std::to_string(on_output_.x + x), std::to_string(on_output_.y + y)};
-  return {"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)};
+  const Point at = InWindow();
+  return {"mousemove", "--window", std::to_string(window_), std::to_string(at.x + x), std::to_string(at.y + y)};
 }
 
-::testing::AssertionResult GameSession::PointAt(Point p) { return RunXdotool(MoveTo(p)); }
+Point GameSession::InWindow() const {
+  if (!larger_windows_) return Point{0, 0};
+  const std::optional<WindowGeometry> g = x_->GeometryOf(window_);
+  if (!g || g->width < kGameWidth * scale_ || g->height < kGameHeight * scale_) return Point{0, 0};
+  return Point{(g->width - kGameWidth * scale_) / 2, (g->height - kGameHeight * scale_) / 2};
+}
+
+::testing::AssertionResult GameSession::PointAt(Point p) {
+  if (sway_) return sway_->PointAt(Point{on_output_.x + p.x * scale_, on_output_.y + p.y * scale_});
+  return RunXdotool(MoveTo(p));
+}
+
+::testing::AssertionResult GameSession::Click(int x_button) {
+  if (sway_) return sway_->Click(x_button);
+  return RunXdotool({"click", std::to_string(x_button)});
+}
 
 ::testing::AssertionResult GameSession::PressAt(Point p, int x_button) {
+  if (sway_) {
+    if (::testing::AssertionResult moved = PointAt(p); !moved) return moved;
+    return Click(x_button);
+  }
   std::vector<std::string> args = MoveTo(p);
   args.insert(args.end(), {"click", std::to_string(x_button)});
   return RunXdotool(args);
@@ -282,7 +408,7 @@ std::vector<std::string> GameSession::MoveTo(Point p) const {
   const ::testing::AssertionResult lit =
       WaitUntilShown([item](const Surface& shot) { return ShowsHighlight(shot, item); });
   if (!lit) return lit;
-  return RunXdotool({"click", std::to_string(x_button)});
+  return Click(x_button);
 }
 
 ::testing::AssertionResult GameSession::StartGame(GameMode mode, int x_button) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "child_process.h"
 #include "compositor.h"
 #include "screen_reading.h"
+#include "sway.h"
 #include "tested_game.h"
 #include "x_display.h"
 
@@ -29,6 +31,9 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenShape screen;
   bool openbox = false;          // the window manager, started on the test's screen first
+  // Or another window manager by name: openbox, fluxbox, i3, fvwm3 or
+  // kwin_x11, each started with its own settings and home directory.
+  const char* window_manager = nullptr;
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.
   std::vector<std::vector<std::string>> before_game;
@@ -37,6 +42,8 @@ struct LaunchOptions {
   std::string tick_trace_file;
   // The game on weston (inside the test's X server) alone, with no X display.
   bool wayland = false;
+  // The game on sway, headless, alone, with no X display.
+  bool sway = false;
   int output_scale = 1;           // weston's output's scale
   std::string x_resources;        // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
   std::vector<std::string> args;  // the game's command line
@@ -52,6 +59,9 @@ struct LaunchOptions {
   int scale = 1;
 };
 
+// The game's session on `desktop`, as LaunchOptions.
+LaunchOptions On(const Desktop& desktop);
+
 class GameSession {
  public:
   GameSession() = default;
@@ -66,6 +76,8 @@ class GameSession {
   ::testing::AssertionResult Launch(const LaunchOptions& options);
 
   XClient& X() { return *x_; }
+  // sway, when the game runs on it.
+  Sway& SwayCompositor() { return *sway_; }
   // The game's X window; on Wayland the root of the X server that shows the
   // compositor's output.
   XWindow Window() const { return window_; }
@@ -78,11 +90,25 @@ class GameSession {
                                             std::chrono::milliseconds timeout = kShowTimeout);
   // The picture that the last wait ended on.
   const Surface& Picture() const { return picture_; }
+  // On Wayland: finds the picture on the compositor's output again, after
+  // the compositor has given the window another size. The window's pixels
+  // are the area of the output in the background colour (the title's and the
+  // game's edges are background, and so is the margin around the picture in
+  // a window larger than it); the picture is found in its middle.
+  ::testing::AssertionResult FindPictureOnOutput();
+  // On X: from now on a window larger than the picture (given another size
+  // by the window manager) is read and pointed at in its middle, where the
+  // game puts the picture; else such a window fails every wait.
+  void ReadLargerWindowsInTheirMiddle() { larger_windows_ = true; }
+  // On Wayland: the window's pixels on the output, as last found.
+  const Rect& WindowOnOutput() const { return window_on_output_; }
 
   // The pointer, through the X test extension as xdotool drives it; x and y
   // are pixels of the picture (at the top-left of their square).
   ::testing::AssertionResult PointAt(Point p);
   ::testing::AssertionResult PressAt(Point p, int x_button);
+  // Presses and releases `x_button` where the pointer is.
+  ::testing::AssertionResult Click(int x_button);
   // Ends the compositor the game is a client of (on Wayland).
   void EndCompositor() { compositor_->End(); }
   // Any other xdotool command on this server, such as windowunmap.
@@ -95,23 +121,29 @@ class GameSession {
 
  private:
   ::testing::AssertionResult StartScreen(const LaunchOptions& options);
-  ::testing::AssertionResult StartOpenbox();
+  ::testing::AssertionResult StartWindowManager(const std::string& name);
   ::testing::AssertionResult LaunchGame(const LaunchOptions& options);
   ::testing::AssertionResult FindWindow();
-  ::testing::AssertionResult FindPictureOnOutput();
   ::testing::AssertionResult PointerIntoOutput();
+  std::optional<Surface> CaptureOutput();
   std::optional<Surface> CaptureScreen(std::string& missed);
   std::vector<std::string> MoveTo(Point p) const;
   std::string KeepPicture(const Surface& shot) const;
 
   std::unique_ptr<Compositor> compositor_;
+  std::unique_ptr<Sway> sway_;
+  std::filesystem::path window_manager_home_;
   std::unique_ptr<VirtualScreen> screen_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<ChildProcess> window_manager_;
   std::unique_ptr<ChildProcess> game_;
   XWindow window_ = 0;
-  // Where the picture's top-left lies on the compositor's output.
+  // Where the picture's top-left lies on the compositor's output, and the window's pixels there.
   Point on_output_;
+  Rect window_on_output_;
+  bool larger_windows_ = false;
+  // Where the picture lies in the game's X window.
+  Point InWindow() const;
   int scale_ = 1;
   Surface picture_;
 };

@@ -20,6 +20,9 @@ struct Desktop {
   // button of the frame SDL draws on Wayland.
   ::testing::AssertionResult (*request_close)(GameSession& game);
   bool stop_signals;  // SIGTERM and SIGINT end the program (not a Windows program's under wine)
+  // On X: the window manager that runs, by name (LaunchOptions.window_manager); none on a bare server.
+  const char* window_manager = nullptr;
+  bool sway = false;  // the game runs on sway alone, with no X display
 };
 
 // How a failure and the list of tests name the desktop.
@@ -28,6 +31,10 @@ inline void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop
 extern const Desktop kXDesktop;
 extern const Desktop kWaylandDesktop;
 extern const Desktop kWineDesktop;
+// The Linux program's desktops beyond the bare X server and weston: window
+// managers on X, and sway. A function, since suites are instantiated from
+// it while the program's statics are made.
+const std::vector<Desktop>& LinuxDesktops();
 
 struct TestedGame {
   std::vector<std::string> command;       // the program, or the command that runs it (wine and its prefix first)

@@ -43,7 +43,9 @@ TEST_F(GameWindowTest, WindowIsA640By480ClientCentredOnTheScreenThatCannotBeResi
 
 TEST_F(GameWindowTest, WindowCarriesTheCaptionClassIconAndCloseProtocol) {
   EXPECT_EQ(game.X().Utf8Text(game.Window(), "_NET_WM_NAME"), std::optional<std::string>("ロクマス"));
-  EXPECT_TRUE(Has(game.X().ClassOf(game.Window()), "rokumasu"));
+  // The instance is the program's name; the class names its desktop entry,
+  // as the entry's StartupWMClass does.
+  EXPECT_EQ(game.X().ClassOf(game.Window()), (std::vector<std::string>{"rokumasu", ROKUMASU_APP_ID}));
   EXPECT_TRUE(Has(game.X().ProtocolsOf(game.Window()), "WM_DELETE_WINDOW"))
       << "a window manager's close button would have to kill the game";
 
@@ -70,6 +72,23 @@ TEST_F(GameWindowTest, WindowCarriesTheCaptionClassIconAndCloseProtocol) {
   }
   EXPECT_EQ(opaque_margin, 0);
   EXPECT_EQ(unmirrored, 0);
+
+  // The same picture as the older icon of WM_HINTS, for window managers that
+  // read only that one: a pixmap of the opaque pixels and a mask of them.
+  const std::optional<XClient::IconPixmaps> hinted = game.X().HintedIconOf(game.Window());
+  ASSERT_TRUE(hinted) << "no icon pixmap and mask in WM_HINTS";
+  ASSERT_EQ(hinted->picture.Width(), kIconSide);
+  ASSERT_EQ(hinted->picture.Height(), kIconSide);
+  int wrong_pixels = 0, wrong_mask = 0;
+  for (int y = 0; y < kIconSide; ++y) {
+    for (int x = 0; x < kIconSide; ++x) {
+      const bool opaque = pixel(x, y) >> 24 != 0;
+      wrong_mask += hinted->mask[static_cast<std::size_t>(y * kIconSide + x)] != (opaque ? 1 : 0);
+      wrong_pixels += opaque && hinted->picture.Pixel(x, y) != (pixel(x, y) & 0xFFFFFFu);
+    }
+  }
+  EXPECT_EQ(wrong_pixels, 0) << "the pixmap is not the icon's picture";
+  EXPECT_EQ(wrong_mask, 0) << "the mask is not the icon's opaque pixels";
 }
 
 TEST_F(GameWindowTest, AGameWindowShownAgainIsRepaintedWhole) {

@@ -308,3 +308,107 @@ bool XClient::RequestClose(XWindow window) {
   XSync(display_, False);
   return sent;
 }
+
+bool XClient::AskWindowManagerToClose(XWindow window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = AtomNamed("_NET_CLOSE_WINDOW");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;  // from a pager or the like, on the player's behalf
+  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(display_, False);
+  return sent;
+}
+
+bool XClient::AskWindowManagerForState(XWindow window, bool add, const std::vector<std::string>& states) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = AtomNamed("_NET_WM_STATE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _REMOVE
+  for (std::size_t i = 0; i < states.size() && i < 2; ++i)
+    e.xclient.data.l[1 + i] = static_cast<long>(AtomNamed(states[i].c_str()));
+  e.xclient.data.l[3] = 2;  // on the player's behalf
+  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(display_, False);
+  return sent;
+}
+
+bool XClient::AskWindowManagerForSize(XWindow window, int width, int height) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = AtomNamed("_NET_MOVERESIZE_WINDOW");
+  e.xclient.format = 32;
+  constexpr long kWidthAndHeight = (1l << 10) | (1l << 11), kFromAPager = 2l << 12;
+  e.xclient.data.l[0] = kWidthAndHeight | kFromAPager;  // the window's own gravity
+  e.xclient.data.l[3] = width;
+  e.xclient.data.l[4] = height;
+  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(display_, False);
+  return sent;
+}
+
+std::optional<WindowGeometry> XClient::FramedGeometryOf(XWindow window) {
+  const std::optional<WindowGeometry> client = GeometryOf(window);
+  if (!client) return std::nullopt;
+  if (const std::optional<FrameExtents> e = FrameExtentsOf(window)) {
+    return WindowGeometry{client->x - e->left, client->y - e->top, e->left + client->width + e->right,
+                          e->top + client->height + e->bottom};
+  }
+  Window top = window, root = 0;
+  for (;;) {
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, top, &root, &parent, &children, &count)) return std::nullopt;
+    if (children) XFree(children);
+    if (parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display_, top, &a)) return std::nullopt;
+  return WindowGeometry{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+std::optional<XClient::IconPixmaps> XClient::HintedIconOf(XWindow window) {
+  XWMHints* hints = XGetWMHints(display_, window);
+  if (!hints) return std::nullopt;
+  const bool both = (hints->flags & IconPixmapHint) && (hints->flags & IconMaskHint);
+  const Pixmap pixmap = hints->icon_pixmap, mask = hints->icon_mask;
+  XFree(hints);
+  if (!both) return std::nullopt;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display_, pixmap, &root, &x, &y, &width, &height, &border, &depth)) return std::nullopt;
+  XImage* pixels = XGetImage(display_, pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+  XImage* bits = XGetImage(display_, mask, 0, 0, width, height, 1, XYPixmap);
+  if (!pixels || !bits) {
+    if (pixels) XDestroyImage(pixels);
+    if (bits) XDestroyImage(bits);
+    return std::nullopt;
+  }
+  // A pixmap has no visual of its own: its pixels are the screen's.
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  pixels->red_mask = visual->red_mask;
+  pixels->green_mask = visual->green_mask;
+  pixels->blue_mask = visual->blue_mask;
+  IconPixmaps icon{Surface(static_cast<int>(width), static_cast<int>(height)), {}};
+  for (int row = 0; row < icon.picture.Height(); ++row) {
+    for (int col = 0; col < icon.picture.Width(); ++col) icon.picture.MutableRow(row)[col] = PixelOf(pixels, col, row);
+  }
+  XDestroyImage(pixels);
+  for (unsigned int row = 0; row < height; ++row) {
+    for (unsigned int col = 0; col < width; ++col)
+      icon.mask.push_back(XGetPixel(bits, static_cast<int>(col), static_cast<int>(row)) ? 1 : 0);
+  }
+  XDestroyImage(bits);
+  return icon;
+}

@@ -91,6 +91,10 @@ class XClient {
   // The screen where the window's client area lies, with whatever covers it.
   std::optional<Surface> CaptureScreenUnder(XWindow window);
   std::optional<WindowGeometry> GeometryOf(XWindow window);
+  // The window's outer edges on the screen with its frame: as
+  // _NET_FRAME_EXTENTS says, or else those of the window the window manager
+  // has put it into (its ancestor just below the root), or its own.
+  std::optional<WindowGeometry> FramedGeometryOf(XWindow window);
   std::optional<SizeLimits> SizeLimitsOf(XWindow window);
   // A property of 32-bit items (CARDINAL), such as _NET_WM_ICON.
   std::vector<unsigned long> Cardinals(XWindow window, const char* property);
@@ -104,6 +108,13 @@ class XClient {
     std::string text;
   };
   std::optional<TextProperty> Text(XWindow window, const char* property);
+  // The ICCCM icon in WM_HINTS: its pixmap's pixels, and where its mask is
+  // set (1) or not (0), one value per pixel; nothing when either is not set.
+  struct IconPixmaps {
+    Surface picture;
+    std::vector<int> mask;
+  };
+  std::optional<IconPixmaps> HintedIconOf(XWindow window);
   // WM_CLASS: the instance name and the class name.
   std::vector<std::string> ClassOf(XWindow window);
   // WM_PROTOCOLS: the messages of the window manager the window takes.
@@ -111,6 +122,17 @@ class XClient {
   // Asks the window to close, as a window manager does when the player
   // clicks the close button: a WM_DELETE_WINDOW message.
   bool RequestClose(XWindow window);
+  // Asks the window manager to add or remove states of the window
+  // (_NET_WM_STATE), as its menu or a key of its own does: such as
+  // _NET_WM_STATE_FULLSCREEN, or both _NET_WM_STATE_MAXIMIZED_VERT and _HORZ.
+  bool AskWindowManagerForState(XWindow window, bool add, const std::vector<std::string>& states);
+  // Asks the window manager for the window's client area to be `width` ×
+  // `height` on the player's behalf, as a pager does
+  // (_NET_MOVERESIZE_WINDOW).
+  bool AskWindowManagerForSize(XWindow window, int width, int height);
+  // Asks the window manager to close the window, as its close button does
+  // (_NET_CLOSE_WINDOW); the window manager then asks the window.
+  bool AskWindowManagerToClose(XWindow window);
   // Another program's window over the screen's block at (x, y), of one
   // colour, mapped at once and on top; and gone again.
   XWindow CoverWith(int x, int y, int width, int height, Color color);
