@@ -264,8 +264,8 @@ unsigned long InMask(std::uint32_t value, unsigned long mask) {
 // The icon's opaque pixels in the window's own format; the transparent ones
 // are left to the mask.
 Pixmap IconPixmap(Display* d, Window w, const XWindowAttributes& a, const std::vector<std::uint32_t>& icon) {
-  XImage* image =
-      XCreateImage(d, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0, nullptr, kWindowIconSide, kWindowIconSide, 32, 0);
+  XImage* image = XCreateImage(d, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0, nullptr, kWindowIconSide,
+                               kWindowIconSide, 32, 0);
   if (!image) return 0;
   image->data = static_cast<char*>(
       std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(kWindowIconSide)));
@@ -321,8 +321,8 @@ void SetXClassAndIcon(SDL_Window* window, const std::string& app_id, const std::
   XSetClassHint(d, x->window, &hint);
 
   XWindowAttributes a;
-  if (icon.size() == static_cast<std::size_t>(kWindowIconSide * kWindowIconSide) && XGetWindowAttributes(d, x->window, &a) &&
-      (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor)) {
+  if (icon.size() == static_cast<std::size_t>(kWindowIconSide * kWindowIconSide) &&
+      XGetWindowAttributes(d, x->window, &a) && (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor)) {
     XWMHints* hints = XGetWMHints(d, x->window);
     if (!hints) hints = XAllocWMHints();
     if (hints) {
