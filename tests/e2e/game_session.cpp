@@ -20,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kConnectTimeout{5000};
 // The first start on a machine may have to build the font cache.
 constexpr std::chrono::milliseconds kWindowTimeout{15000};
+// kwin loads its plugins and a session bus first, which on a loaded machine
+// has taken more than 15 s.
+constexpr std::chrono::milliseconds kWindowManagerTimeout{40000};
 constexpr std::chrono::milliseconds kCommandTimeout{5000};
 constexpr std::chrono::milliseconds kPollPeriod{15};
 constexpr char kCaption[] = "ロクマス";
@@ -218,14 +221,14 @@ const std::string& GameSession::DisplayName() const {
   for (const std::string& word : start->command) command.push_back(WithHome(word, home));
   window_manager_ = std::make_unique<ChildProcess>(command, env, -1, Output::Discarded);
   if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start " << name;
-  const Clock::time_point deadline = Clock::now() + kWindowTimeout;
+  const Clock::time_point deadline = Clock::now() + kWindowManagerTimeout;
   while (Clock::now() < deadline) {
     if (x_->WindowManagerRuns()) return ::testing::AssertionSuccess();
     if (const std::optional<ExitStatus> end = window_manager_->EndedYet())
       return ::testing::AssertionFailure() << name << " ended at once: " << end->Describe() << "; is it installed?";
     std::this_thread::sleep_for(kPollPeriod);
   }
-  return ::testing::AssertionFailure() << name << " did not take the screen within " << kWindowTimeout.count() << " ms";
+  return ::testing::AssertionFailure() << name << " did not take the screen within " << kWindowManagerTimeout.count() << " ms";
 }
 
 ::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
