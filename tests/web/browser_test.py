@@ -351,7 +351,8 @@ class FreezeTest(PageTest):
         self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
         time.sleep(4)
         self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
-        time.sleep(1)
+        resumed_with = len(self.record()["fired"])
+        self.wait_until(lambda: len(self.record()["fired"]) >= resumed_with + 10, "the game to tick on after the freeze")
         after = self.shown_time(reference)
         ticked = len(self.record()["fired"]) - timers_before
         # The ticks missed are dropped, not made up: the time runs down by a
@@ -364,7 +365,6 @@ class FreezeTest(PageTest):
         gaps = [b - a for a, b in zip(fired, fired[1:])]
         resumed = max(range(len(gaps)), key=lambda i: gaps[i])
         self.assertGreater(gaps[resumed], 3500, "the page was not frozen")
-        self.assertGreaterEqual(len(gaps) - resumed, 10, "the game did not tick on after the freeze")
 
 
 def main():
