@@ -23,20 +23,33 @@ EM_JS(void, RenderGlyphOnCanvas, (const char* family, int ch, double em, int* bo
   const pad = Math.ceil(em) + 2;
   const side = 3 * pad;
   const canvas = Module.glyphCanvas || (Module.glyphCanvas = new OffscreenCanvas(side, side));
-  if (canvas.width < side) { canvas.width = side; canvas.height = side; }
+  if (canvas.width < side) {
+    canvas.width = side;  // which sets the context's state back, the font with it
+    canvas.height = side;
+    Module.glyphEm = 0;
+  }
   const c = canvas.getContext("2d", {willReadFrequently: true});
   // The advance as the face's own figure scaled to the size, rounded as the
   // other systems round it: measured once per character at a size large
   // enough that the browser's rounding of a measurement does not show.
+  // A context of its own keeps that size, so that neither switches its font
+  // for every glyph.
   const advances = Module.glyphAdvances || (Module.glyphAdvances = new Map());
   if (!advances.has(ch)) {
-    c.font = "1000px " + name;
-    advances.set(ch, c.measureText(text).width / 1000);
+    if (!Module.advanceContext) {
+      Module.advanceContext = new OffscreenCanvas(1, 1).getContext("2d");
+      Module.advanceContext.font = "1000px " + name;
+    }
+    const measure = Module.advanceContext;
+    advances.set(ch, measure.measureText(text).width / 1000);
   }
-  c.font = em + "px " + name;
-  c.fillStyle = "#fff";
-  c.textBaseline = "alphabetic";
-  c.textAlign = "left";
+  if (Module.glyphEm !== em) {
+    c.font = em + "px " + name;
+    c.fillStyle = "#fff";
+    c.textBaseline = "alphabetic";
+    c.textAlign = "left";
+    Module.glyphEm = em;
+  }
   // The pen at (pad, 2 pad); only the part the browser says the glyph may
   // ink, a pixel more on each side, is cleared, drawn and read back.
   const m = c.measureText(text);
