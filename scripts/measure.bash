@@ -64,6 +64,25 @@ start_xvfb() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+  start_session_bus
+}
+
+# start_session_bus: a session bus of the script's own, as a desktop session
+# has, so that the programs measured find one at once. Without it libdbus
+# would start one for the X server, which would count in the start-up
+# measured and outlive the script.
+start_session_bus() {
+  need dbus-daemon
+  rm -f "$work/bus"
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+  started_now
+  for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/bus" ] || fail "the session bus did not start: $(cat "$work/bus.log")"
+  DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # cpu_ns PID: CPU time of every thread of the process so far, ns, from the

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -60,6 +61,11 @@ std::vector<std::string> EnvironmentWithoutDisplay() {
   for (char** e = environ; *e; ++e) {
     if (!IsDisplayChoice(*e)) env.emplace_back(*e);
   }
+  // With no session bus named, a program that asks for one (SDL does, and
+  // so do window managers) has libdbus start one for the X server, which
+  // outlives the test's server: hundreds of them after a run of the tests.
+  // The game uses none of what the bus offers.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) env.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
   return env;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The environment of this process without the variables that choose a
-// screen to show windows on.
+// screen to show windows on, and with no session bus unless it has one.
 std::vector<std::string> EnvironmentWithoutDisplay();
 // The same with DISPLAY set to `display`.
 std::vector<std::string> EnvironmentFor(const std::string& display);
