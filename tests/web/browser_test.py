@@ -201,6 +201,21 @@ class TitleTest(PageTest):
         shot = self.wait_until(self.title_shown, "the title")
         self.assert_looks_like(shot, reference.title(), "the title")
 
+    def test_the_page_is_japanese_titled_iconed_and_shows_the_canvas_in_its_middle_with_no_scroll_bars(self):
+        self.start("seed=1")
+        page = self.browser.run(
+            "const c = document.getElementById('game').getBoundingClientRect(), e = document.documentElement;"
+            "return {lang: e.lang, title: document.title, icon: document.querySelector('link[rel=icon]').href,"
+            " left: c.left, right: innerWidth - c.right, scrolls: e.scrollWidth > innerWidth || e.scrollHeight > innerHeight,"
+            " how: document.getElementById('how').textContent, howTop: document.getElementById('how').getBoundingClientRect().top,"
+            " bottom: c.bottom};")
+        self.assertEqual((page["lang"], page["title"]), ("ja", "ロクマス"))
+        self.assertEqual(page["icon"], self.server.url + "rokumasu.ico")
+        self.assertLessEqual(abs(page["left"] - page["right"]), 1, "the canvas is not in the middle")
+        self.assertFalse(page["scrolls"], "the page scrolls")
+        self.assertIn("クリック", page["how"])
+        self.assertGreaterEqual(page["howTop"], page["bottom"], "the line on how to play is not under the canvas")
+
 
 class PlayTest(PageTest):
     def test_an_endless_game_shows_what_the_linux_game_shows_after_each_press(self):
