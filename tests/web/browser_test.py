@@ -7,8 +7,10 @@ Usage: browser_test.py --browser chromium|firefox --site build-web/site --refere
                        --fonts-conf FILE [unittest arguments]
 """
 import argparse
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -54,6 +56,7 @@ class Reference:
 
     def __init__(self, seed, mode=None, cells=()):
         self.dir = tempfile.mkdtemp(prefix="rokumasu-reference-")
+        atexit.register(shutil.rmtree, self.dir, True)
         command = [ARGS.reference, str(seed), self.dir]
         if mode:
             command += [mode] + [f"{c},{r}" for c, r in cells]
