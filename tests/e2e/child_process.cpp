@@ -39,6 +39,7 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 [[noreturn]] void BecomeProgram(char** argv, char** envp, int inherited_fd, int output_fd, pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);  // the test process is already gone
+  setpgid(0, 0);  // a group of its own, so that what it starts is stopped with it
   if (output_fd >= 0) {
     dup2(output_fd, STDOUT_FILENO);
     dup2(output_fd, STDERR_FILENO);
@@ -97,17 +98,25 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) BecomeProgram(c_argv.data(), c_env.data(), inherited_fd, output_fd, parent);
+  if (pid_ > 0) setpgid(pid_, pid_);  // also here, so that the group exists once fork returns
   if (output_fd >= 0) close(output_fd);
 }
 
+// The program and whatever it started that is still in its group: a window
+// manager's bar or helper, dbus-run-session's bus, wine's processes. Left
+// running, they would outlive the test and its X server.
 ChildProcess::~ChildProcess() {
-  if (!Started() || EndedYet()) return;
-  // Asked first, so that a server can take its socket away with it.
-  kill(pid_, SIGTERM);
-  if (WaitForEnd(kStopTimeout)) return;
-  kill(pid_, SIGKILL);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  if (!Started()) return;
+  if (!EndedYet()) {
+    // Asked first, so that a server can take its socket away with it.
+    kill(-pid_, SIGTERM);
+    if (!WaitForEnd(kStopTimeout)) {
+      kill(-pid_, SIGKILL);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  kill(-pid_, SIGKILL);  // what it left behind in its group
 }
 
 void ChildProcess::Signal(int signal_number) const {

@@ -33,7 +33,8 @@ class ChildProcess {
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, int inherited_fd = -1,
                Output output = Output::Shown);
   // Stops the program if it still runs, killing it if it does not stop
-  // within a second, and reaps it.
+  // within a second, and reaps it; then kills what it started that is still
+  // in its process group.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
