@@ -232,6 +232,15 @@ TEST_F(PanelTest, PlaceCutsAVanishShort) {
   EXPECT_EQ(panel.GetNumber(), 4);
 }
 
+// A number outside 0 to 5 has no face on the sheet: the panel stops the
+// program rather than copy another part of the sheet, in every build.
+TEST(PanelDeathTest, PlacingANumberWithNoFaceStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CPanel panel;
+  EXPECT_DEATH(panel.Place(PanelColor::White, 6), "num <= 5");
+  EXPECT_DEATH(panel.Place(PanelColor::Black, -1), "num >= 0");
+}
+
 TEST_F(PanelTest, ARestingCleanPanelIsLeftAloneByUpdate) {
   Rest(panel);
   panel.Update();
