@@ -36,6 +36,11 @@ struct Refusal {
   std::vector<std::string> environment;  // NAME=value; "{wrong cookie}" stands for a file of another cookie
   const char* shell;                     // run before the game, such as a ulimit
   const char* says;                      // the line after "rokumasu: ", as a regex; {display} is the X server's
+  // Out of memory, fontconfig may fail to read its configuration first, and
+  // says so itself on stderr before the game's line ("Fontconfig error:
+  // ... cannot get parse buffer"), depending on which of the face's thread
+  // and the display's opening runs out first.
+  bool fontconfig_may_speak_first = false;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
@@ -120,6 +125,8 @@ TEST_P(RefusalTest, SaysWhatWentWrongInOneLineAndEndsWithStatusOne) {
   std::ifstream lines(said);
   std::string first, second;
   std::getline(lines, first);
+  while (refusal.fontconfig_may_speak_first && first.starts_with("Fontconfig ") && std::getline(lines, first)) {
+  }
   const std::string wanted =
       "rokumasu: " + Replaced(refusal.says, "{display}", screen ? screen->Name() : std::string()) + ".*";
   EXPECT_TRUE(std::regex_match(first, std::regex(wanted))) << first << "\nis not\n" << wanted;
@@ -156,13 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "ulimit -v 26624;",
                 "out of memory: the process may use only 26 MB \\(ulimit -v\\), too little to start the game; raise "
-                "the limit$"},
+                "the limit$",
+                true},
         Refusal{"OutOfMemoryAt34MB",
                 Server::kX,
                 {},
                 "ulimit -v 34816;",
                 "out of memory: the process may use only 34 MB \\(ulimit -v\\), too little to start the game; raise "
-                "the limit$"},
+                "the limit$",
+                true},
         Refusal{"StaleWaylandSocket",
                 Server::kStaleWaylandSocket,
                 {},
