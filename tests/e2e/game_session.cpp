@@ -23,6 +23,9 @@ constexpr std::chrono::milliseconds kWindowTimeout{15000};
 // kwin loads its plugins and a session bus first, which on a loaded machine
 // has taken more than 15 s.
 constexpr std::chrono::milliseconds kWindowManagerTimeout{40000};
+// How long a window manager has to frame a window of ours at first; twice as
+// long each time after.
+constexpr std::chrono::milliseconds kFirstProbePatience{200};
 constexpr std::chrono::milliseconds kCommandTimeout{5000};
 constexpr std::chrono::milliseconds kPollPeriod{15};
 constexpr char kCaption[] = "ロクマス";
@@ -221,9 +224,30 @@ const std::string& GameSession::DisplayName() const {
   for (const std::string& word : start->command) command.push_back(WithHome(word, home));
   window_manager_ = std::make_unique<ChildProcess>(command, env, -1, Output::Discarded);
   if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start " << name;
+  // A window manager says it runs some time before it frames windows
+  // (openbox 0.1 to 0.2 s), and a game started in between finds no frame to
+  // fit on the screen: it manages the screen once it has framed a window of
+  // ours. One mapped while it was still starting may be left unframed for
+  // good (openbox), so another is mapped after a while, and a slow one is
+  // given longer each time.
   const Clock::time_point deadline = Clock::now() + kWindowManagerTimeout;
+  XWindow probe = 0;
+  Clock::time_point probe_mapped;
+  std::chrono::milliseconds patience = kFirstProbePatience;
   while (Clock::now() < deadline) {
-    if (x_->WindowManagerRuns()) return ::testing::AssertionSuccess();
+    if (probe && Clock::now() - probe_mapped > patience) {
+      x_->DestroyWindow(probe);
+      probe = 0;
+      patience *= 2;
+    }
+    if (!probe && x_->WindowManagerRuns()) {
+      probe = x_->MapProbeWindow();
+      probe_mapped = Clock::now();
+    }
+    if (probe && x_->IsFramed(probe)) {
+      x_->DestroyWindow(probe);
+      return ::testing::AssertionSuccess();
+    }
     if (const std::optional<ExitStatus> end = window_manager_->EndedYet())
       return ::testing::AssertionFailure() << name << " ended at once: " << end->Describe() << "; is it installed?";
     std::this_thread::sleep_for(kPollPeriod);

@@ -164,6 +164,27 @@ bool XClient::WindowManagerRuns() {
   return items == 1;
 }
 
+XWindow XClient::MapProbeWindow() {
+  const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+  XMapWindow(display_, probe);
+  XFlush(display_);
+  return probe;
+}
+
+bool XClient::IsFramed(XWindow window) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, window, &root, &up, &children, &count)) return false;
+  if (children) XFree(children);
+  return up != root || FrameExtentsOf(window).has_value();
+}
+
+void XClient::DestroyWindow(XWindow window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 std::optional<FrameExtents> XClient::FrameExtentsOf(XWindow window) {
   const std::vector<unsigned long> v = Cardinals(window, "_NET_FRAME_EXTENTS");
   if (v.size() != 4) return std::nullopt;

@@ -81,6 +81,14 @@ class XClient {
   XWindow FindViewableWindow(const std::string& name);
   // Whether a window manager has said it runs (_NET_SUPPORTING_WM_CHECK).
   bool WindowManagerRuns();
+  // A small window of this client's, mapped, for telling when a window
+  // manager that says it runs has begun to frame windows (IsFramed); gone
+  // with DestroyWindow.
+  XWindow MapProbeWindow();
+  // Whether a window manager has put the window into a frame of its own or
+  // told it its frame (_NET_FRAME_EXTENTS).
+  bool IsFramed(XWindow window);
+  void DestroyWindow(XWindow window);
   // _NET_FRAME_EXTENTS, once the window manager has set it.
   std::optional<FrameExtents> FrameExtentsOf(XWindow window);
   // The screen's root window, which holds everything shown.
