@@ -1,6 +1,5 @@
 // Why the game cannot start, as one line on stderr, where the program prints everything it says; and the
 // standard streams kept open.
-#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -40,32 +39,7 @@ namespace {
 // for want of memory the probe failed, and wherever it plays, with no display
 // or no face, the probe passes and the real cause is told.
 constexpr std::size_t kHeadroom = 2 << 20;
-
-// The descriptors open now; all that the limit allows where not even the
-// folder listing them can be opened.
-long OpenDescriptors(long limit) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return errno == EMFILE ? limit : 0;
-  long count = 0;
-  while (const dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
-  closedir(dir);
-  return count - 1;  // the one reading the folder
-}
 }  // namespace
-
-long DescriptorsNeeded() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool on_wayland = (!x || !*x) && wayland && *wayland;
-  return on_wayland ? 7 : 4;
-}
-
-long FreeDescriptors() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return DescriptorsNeeded() + 1;
-  const auto allowed = static_cast<long>(limit.rlim_cur);
-  return allowed - OpenDescriptors(allowed);
-}
 
 std::optional<std::string> OutOfMemoryLine() {
   if (void* room = std::malloc(kHeadroom)) {
