@@ -2,11 +2,12 @@
 // needs to start on X or on Wayland.
 #include "platform/sdl/descriptors.h"
 
+#include "platform/sdl/no_display.h"
+
 #include <dirent.h>
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace {
 // The descriptors open now; all that the limit allows where not even the
@@ -22,9 +23,7 @@ long OpenDescriptors(long limit) {
 }  // namespace
 
 long DescriptorsNeeded() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool on_wayland = (!x || !*x) && wayland && *wayland;
+  const bool on_wayland = !SessionVariable("DISPLAY") && SessionVariable("WAYLAND_DISPLAY");
   return on_wayland ? 7 : 4;
 }
 

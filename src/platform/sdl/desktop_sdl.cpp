@@ -5,8 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 #include <optional>
 
 #include "platform/sdl/desktop_scale.h"
@@ -49,11 +48,6 @@ int ButtonsHeld(Uint32 state) {
   return held;
 }
 
-const char* Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
-
 void SetHintsBeforeInit(const WindowSetup& setup) {
   // The Wayland app_id names the desktop entry, as WM_CLASS does on X, so
   // that a compositor finds the entry's icon and a dock groups the window
@@ -75,16 +69,9 @@ void SetHintsBeforeInit(const WindowSetup& setup) {
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // An X session with no Wayland beside it: try X alone, so that an X
   // server that cannot be reached is not followed by SDL's other drivers.
-  if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-}
-
-// With no X or Wayland session and no video driver chosen by hand there is
-// nothing to open a window on; asking SDL would only try its other drivers.
-bool NoSession() { return !Env("SDL_VIDEODRIVER") && !Env("DISPLAY") && !Env("WAYLAND_DISPLAY"); }
-
-// SDL's stand-in video drivers open no window anyone can see.
-bool ShowsNothing(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (!SessionVariable("SDL_VIDEODRIVER") && !SessionVariable("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
 }
 
 // Starts SDL's events, then its video with the stop signals ending the

@@ -21,16 +21,6 @@
 
 namespace {
 
-// SDL's stand-in video drivers open no window anyone can see.
-bool ShowsNothing(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-const char* Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
-
 // The first line of what a library said, with anything that is not plain
 // printable text left out, so that the player's line stays one line.
 std::string FirstLine(const std::string& said) {
@@ -47,7 +37,7 @@ std::string FirstLine(const std::string& said) {
 std::string WaylandSocketFault(const std::string& name) {
   std::string path = name;
   if (path.front() != '/') {
-    const char* runtime = Env("XDG_RUNTIME_DIR");
+    const char* runtime = SessionVariable("XDG_RUNTIME_DIR");
     if (!runtime) return "XDG_RUNTIME_DIR is not set";
     path = std::string(runtime) + "/" + name;
   }
@@ -64,6 +54,19 @@ std::string WaylandSocketFault(const std::string& name) {
 }
 
 }  // namespace
+
+const char* SessionVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+bool NoSession() {
+  return !SessionVariable("SDL_VIDEODRIVER") && !SessionVariable("DISPLAY") && !SessionVariable("WAYLAND_DISPLAY");
+}
+
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 bool WithStderrKept(const std::function<bool()>& start, std::string& said) {
   // The original stderr is held meanwhile: one descriptor the start may need
@@ -96,12 +99,12 @@ void PassOn(const std::string& said) {
 }
 
 std::string NoDisplayLine(const std::string& said, const std::string& why) {
-  if (const char* driver = Env("SDL_VIDEODRIVER")) {
+  if (const char* driver = SessionVariable("SDL_VIDEODRIVER")) {
     if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
     return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + why + ")";
   }
-  const char* x = Env("DISPLAY");
-  const char* wayland = Env("WAYLAND_DISPLAY");
+  const char* x = SessionVariable("DISPLAY");
+  const char* wayland = SessionVariable("WAYLAND_DISPLAY");
   if (!x && !wayland) {
     return "no display found: neither DISPLAY (X) nor WAYLAND_DISPLAY (Wayland) is set; start the game from a "
            "desktop session";
@@ -128,7 +131,7 @@ std::string LostDisplayLine(SDL_Window* window) {
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return {};
   const int why = wl_display_get_error(info.info.wl.display);
   if (why == 0) return {};
-  const char* name = Env("WAYLAND_DISPLAY");
+  const char* name = SessionVariable("WAYLAND_DISPLAY");
   return std::string("lost the Wayland compositor") + (name ? std::string(" at WAYLAND_DISPLAY ") + name : "") + " (" +
          std::strerror(why) + "); the game cannot go on without it";
 }

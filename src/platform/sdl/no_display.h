@@ -6,6 +6,21 @@
 #include <functional>
 #include <string>
 
+// A variable of the desktop session's environment (DISPLAY, WAYLAND_DISPLAY,
+// SDL_VIDEODRIVER, XDG_RUNTIME_DIR): null where it is unset or set empty,
+// which names nothing either way.
+const char* SessionVariable(const char* name);
+
+// Called first as the desktop opens, before SDL starts: with no X or Wayland
+// session and no video driver chosen by hand there is nothing to open a
+// window on, and asking SDL would only try its other drivers.
+bool NoSession();
+
+// Called on the video driver SDL started and on the one SDL_VIDEODRIVER
+// names: whether it is one of SDL's stand-ins, which open no window anyone
+// can see.
+bool ShowsNothing(const char* driver);
+
 // Runs `start` (SDL starting its video) with what the libraries write on
 // stderr meanwhile kept in `said` instead: xcb writes the reason a server
 // refused the connection there, in lines of its own. Returns what `start`
