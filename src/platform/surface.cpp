@@ -194,8 +194,7 @@ void Surface::Print(std::string_view text) { Print(text, Rect{0, 0, width_, heig
 
 void Surface::Print(std::string_view text, const Rect& within) {
   assert(font_ != nullptr && "a surface that draws text needs a font");
-  const Rect clip{std::max(within.x0, 0), std::max(within.y0, 0), std::min(within.x1, width_),
-                  std::min(within.y1, height_)};
+  const Rect clip = Intersection(within, Rect{0, 0, width_, height_});
   const LineMetrics line = font_->Metrics(FontSize);
   const int baseline = CurrentY + line.ascent;
   int pen = CurrentX;

@@ -1,6 +1,7 @@
 // A kept image in memory with the drawing state the game draws with.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -27,6 +28,11 @@ struct Rect {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
   bool operator==(const Rect&) const = default;
 };
+
+// The part of `a` that lies in `b`; empty where they do not overlap.
+constexpr Rect Intersection(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
 
 // The parts of a surface its writes have changed since they were last taken:
 // a few rectangles, merged where they touch or overlap, and merged further

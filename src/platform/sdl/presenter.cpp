@@ -5,10 +5,6 @@
 #include <cstring>
 
 namespace {
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -92,7 +88,7 @@ std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, st
   std::vector<SDL_Rect> sent;
   const Rect shown_part = ShownOn(target->w, target->h, at);
   for (const Rect& r : changed) {
-    const Rect part = Intersect(r, shown_part);
+    const Rect part = Intersection(r, shown_part);
     if (part.Empty()) continue;
     if (at.scale == 1) {
       CopyBlock(target, shown, part, at);

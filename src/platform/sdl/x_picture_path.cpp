@@ -31,10 +31,6 @@ bool HoldsPictureAsIs(Display* display, Visual* visual, int depth) {
   return as_is;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 class XPicture final : public PixelPath {
  public:
   XPicture(SDL_Window* sdl_window, const XWindowOf& x, Visual* visual, GC gc, Color margin)
@@ -81,7 +77,7 @@ bool XPicture::Put(const Surface& shown, std::span<const Rect> blocks, const Pla
   const Rect window = WindowArea();
   bool put = false;
   for (const Rect& r : blocks) {
-    const Rect on = Intersect(OnWindow(r, at), window);
+    const Rect on = Intersection(OnWindow(r, at), window);
     if (on.Empty()) continue;
     XPutImage(display_, window_, gc_, image, on.x0 - at.x, on.y0 - at.y, on.x0, on.y0,
               static_cast<unsigned>(on.x1 - on.x0), static_cast<unsigned>(on.y1 - on.y0));
@@ -104,7 +100,7 @@ bool XPicture::ShowChanged(const Surface& shown, std::span<const Rect> changed, 
 // under the picture is never painted in the margin's colour first.
 bool XPicture::ShowWhole(const Surface& shown, std::span<const Rect>, const Placement& at) {
   const Rect window = WindowArea();
-  const Rect picture = Intersect(OnWindow(Rect{0, 0, shown.Width(), shown.Height()}, at), window);
+  const Rect picture = Intersection(OnWindow(Rect{0, 0, shown.Width(), shown.Height()}, at), window);
   const std::array<Rect, 4> bands = {{
       {window.x0, window.y0, window.x1, std::max(window.y0, picture.y0)},    // above
       {window.x0, std::min(window.y1, picture.y1), window.x1, window.y1},    // below
