@@ -3,7 +3,6 @@
 // gives the window no surface at all.
 #include "platform/sdl/x_window_of.h"
 
-#include <bit>
 #include <cstdlib>
 
 #include "platform/sdl/surface_path.h"
@@ -102,7 +101,7 @@ bool XImagePixels::Make(int w, int h, std::string& error) {
   if (!image_) return Fail(error, "no image of the window's format");
   image_->data =
       static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), static_cast<std::size_t>(h)));
-  const bool host_order = (std::endian::native == std::endian::little) == (image_->byte_order == LSBFirst);
+  const bool host_order = InHostOrder(*image_);
   const Uint32 format =
       host_order ? PixelFormatOf(image_->bits_per_pixel, image_->red_mask, image_->green_mask, image_->blue_mask)
                  : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "platform/sdl/pixel_path.h"
 
@@ -25,8 +24,7 @@ bool HoldsPictureAsIs(Display* display, Visual* visual, int depth) {
   }
   XImage* probe = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
   if (!probe) return false;
-  const bool host_order = (std::endian::native == std::endian::little) == (probe->byte_order == LSBFirst);
-  const bool as_is = host_order && probe->bits_per_pixel == 32;
+  const bool as_is = InHostOrder(*probe) && probe->bits_per_pixel == 32;
   XDestroyImage(probe);
   return as_is;
 }
