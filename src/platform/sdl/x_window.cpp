@@ -143,6 +143,17 @@ std::optional<ScreenPoint> PointerOf(Display* d) {
   return ScreenPoint{x, y};
 }
 
+// Where the client area of `window` lies on the screen now.
+std::optional<ScreenPoint> XClientPlace(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return std::nullopt;
+  ScreenPoint p;
+  Window child = 0;
+  if (!XTranslateCoordinates(x->display, x->window, DefaultRootWindow(x->display), 0, 0, &p.x, &p.y, &child))
+    return std::nullopt;
+  return p;
+}
+
 // Where the latest X button press happened, in the window's pixels. SDL
 // queues the X event itself just before the press it makes of it.
 struct PressSeen {
@@ -214,16 +225,6 @@ std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window) {
     });
   }
   return WaitFor(kFramingTimeout, [&x] { return FrameFromTree(x->display, x->window); });
-}
-
-std::optional<ScreenPoint> XClientPlace(SDL_Window* window) {
-  const std::optional<XWindowOf> x = XWindowFor(window);
-  if (!x) return std::nullopt;
-  ScreenPoint p;
-  Window child = 0;
-  if (!XTranslateCoordinates(x->display, x->window, DefaultRootWindow(x->display), 0, 0, &p.x, &p.y, &child))
-    return std::nullopt;
-  return p;
 }
 
 void XMoveClient(SDL_Window* window, ScreenPoint to) {

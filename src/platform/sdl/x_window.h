@@ -50,7 +50,6 @@ std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window);
 // little, after which it is where it last was. Nothing when the display is
 // not X.
 std::optional<ScreenPoint> XSettledClientPlace(SDL_Window* window, std::optional<ScreenPoint> moved_from);
-std::optional<ScreenPoint> XClientPlace(SDL_Window* window);
 // Asks the X server, and so the window manager, to move `window` to `to`
 // (a window manager may take it as the frame's place or the client area's).
 void XMoveClient(SDL_Window* window, ScreenPoint to);
