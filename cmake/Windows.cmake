@@ -21,7 +21,7 @@ target_link_libraries(rokumasu_make_ico PRIVATE rokumasu_game)
 set(ROKUMASU_ICO ${CMAKE_BINARY_DIR}/rokumasu.ico)
 add_custom_command(OUTPUT ${ROKUMASU_ICO} COMMAND rokumasu_make_ico ${ROKUMASU_ICO} DEPENDS rokumasu_make_ico
                    COMMENT "Drawing the program's icon")
-configure_file(src/app/rokumasu.rc.in ${CMAKE_BINARY_DIR}/rokumasu.rc @ONLY)
+configure_file(src/platform/win32/rokumasu.rc.in ${CMAKE_BINARY_DIR}/rokumasu.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/rokumasu.rc PROPERTIES OBJECT_DEPENDS ${ROKUMASU_ICO})
 
 # The program's resources, which the top-level CMakeLists.txt builds into it.
