@@ -95,11 +95,6 @@ class FrameLoop {
   // every tick due by now, each followed by its present, and says what to
   // wait for next.
   FrameWait Step();
-  // Called as soon as a wait ends, by an event or its due time, before
-  // anything is delivered: a title that slept until input has its next tick
-  // put on the grid the sleep began on, as if the ticks slept through had
-  // run. Pointer events and Step do it themselves.
-  void Woken();
   // Called for each pointer event, at a position in picture pixels
   // (PictureAt, platform/picture_placement.h): runs the game's handler, then
   // presents what it drew. `held` is the sum of the ButtonCodes held.
@@ -119,6 +114,11 @@ class FrameLoop {
   std::int64_t DueUs() const { return due_us_; }
 
  private:
+  // Called as soon as a wait ends, by an event or its due time, before
+  // anything is delivered, and by each step and pointer event: a title that
+  // slept until input has its next tick put on the grid the sleep began on,
+  // as if the ticks slept through had run.
+  void Woken();
   // Runs one of the game's handlers, then presents what it drew.
   template <typename Handler>
   void Handle(const Handler& handler);
