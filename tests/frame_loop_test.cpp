@@ -259,4 +259,58 @@ TEST(FrameLoop, ClosingEndsTheLoopAfterTheRunningHandler) {
   EXPECT_TRUE(closed.log.empty());
 }
 
+// A desktop that cannot wait (the browser) runs the loop's steps from its
+// timer and its events: each step says what to wait for next, the next due
+// time on the grid, input alone while the title sleeps, or nothing once the
+// window closes.
+TEST(FrameLoop, StepsRunFromCallbacksSayWhatToWaitForNext) {
+  struct Presents final : FramePresenter {
+    void PresentDamage(Surface& picture) override {
+      picture.TakeDamage();
+      ++count;
+    }
+    int count = 0;
+  } presenter;
+  std::int64_t now = 1000 * kMs;
+  FrameLoop loop(presenter, kTickPeriodUs, [&now] { return now; });
+  Surface shown(4, 4);
+  int ticks = 0;
+  bool title_sleeps = false;
+  WindowEvents events;
+  events.tick = [&ticks] { ++ticks; };
+  events.mouse_down = [](int, float, float) {};
+  events.waits_for_input = [&title_sleeps] { return title_sleeps; };
+  loop.Start(shown, events);
+
+  FrameWait wait = loop.Step();
+  EXPECT_EQ(ticks, 1) << "the first tick comes at once";
+  EXPECT_EQ(wait.until, FrameWait::Until::kDueTime);
+  EXPECT_EQ(wait.due_us, 1060 * kMs);
+  now = 1030 * kMs;  // a timer that fired early
+  wait = loop.Step();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(wait.due_us, 1060 * kMs);
+
+  now = 1060 * kMs;
+  title_sleeps = true;
+  wait = loop.Step();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(wait.until, FrameWait::Until::kInput) << "no timer while the title sleeps";
+
+  // A press long after: the next tick keeps to the grid the sleep began on.
+  now = 1250 * kMs;
+  title_sleeps = false;
+  loop.ButtonPressed(MouseButton::kLeft, 1, 1);
+  wait = loop.Step();
+  EXPECT_EQ(ticks, 2) << "no tick slept through comes late";
+  EXPECT_EQ(wait.until, FrameWait::Until::kDueTime);
+  EXPECT_EQ(wait.due_us, 1300 * kMs);
+  EXPECT_EQ(presenter.count, 3) << "each tick and the press presented once";
+
+  loop.Close();
+  now = 1300 * kMs;
+  EXPECT_EQ(loop.Step().until, FrameWait::Until::kClosed);
+  EXPECT_EQ(ticks, 2) << "no tick once the window is closing";
+}
+
 }  // namespace
