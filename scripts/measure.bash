@@ -54,8 +54,12 @@ cleanup() {
 trap 'cleanup || true' EXIT
 
 # start_xvfb WIDTHxHEIGHTxDEPTH: starts an Xvfb on a free display, which the
-# server picks and says, and points DISPLAY at it.
+# server picks and says, and points DISPLAY at it. The file the number comes
+# in is emptied first: the redirection below empties it only once the
+# background shell runs, and a number left by an earlier server would be
+# read as the new one's.
 start_xvfb() {
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   started_now
   for _ in $(seq 100); do
