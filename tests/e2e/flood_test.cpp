@@ -6,11 +6,11 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "game_session.h"
 #include "pointer_flood.h"
+#include "traced_ticks.h"
 
 namespace {
 
@@ -50,19 +50,6 @@ int SharedCpu() {
   return 0;
 }
 
-// The steady times (ms) of the ticks the trace holds.
-std::vector<double> TickTimes(const std::string& path) {
-  std::ifstream trace(path);
-  std::vector<double> ticks;
-  for (std::string line; std::getline(trace, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    double steady = 0;
-    if (words >> kind >> steady && kind == "tick") ticks.push_back(steady);
-  }
-  return ticks;
-}
-
 TEST(FloodTest, AFloodOfPointerInputOnASharedCoreLetsEveryTickThroughAndSigtermEndTheGame) {
 #ifdef ROKUMASU_SANITIZED
   GTEST_SKIP() << "the sanitizers' quarantine keeps freed memory and their checks slow each event";
@@ -90,7 +77,8 @@ TEST(FloodTest, AFloodOfPointerInputOnASharedCoreLetsEveryTickThroughAndSigtermE
   const Clock::time_point to = Clock::now();
   const long memory_after = ResidentKb(game.Game().Pid());
   double last = SteadyMs(from), worst = 0;
-  for (const double tick : TickTimes(trace)) {
+  for (const TracedTick& traced : TracedTicks(trace)) {
+    const double tick = traced.delivered_ms;
     if (tick < SteadyMs(from) || tick > SteadyMs(to)) continue;
     worst = std::max(worst, tick - last);
     last = tick;

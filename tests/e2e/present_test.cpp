@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "support/headless_host.h"
 #include "support/pixels.h"
 #include "support/scene.h"
+#include "traced_ticks.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -136,22 +135,6 @@ TEST(PresentTest, APartUncoveredByAnotherWindowShowsTheGameAgain) {
   }
 }
 
-struct TickLine {
-  double delivered_ms, due_ms;
-};
-
-std::vector<TickLine> ReadTicks(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<TickLine> ticks;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    double steady = 0, wall = 0, due = 0;
-    if (words >> kind >> steady >> wall >> due && kind == "tick") ticks.push_back({steady, due});
-  }
-  return ticks;
-}
-
 bool OnTheGrid(double due_ms, double grid_ms) {
   const double steps = (due_ms - grid_ms) / 60.0;
   return std::abs(steps - std::round(steps)) < 1e-4;
@@ -166,12 +149,12 @@ struct TraceFile {
 // Polls until the trace has held the same number of ticks for half a second,
 // up to five seconds; the number then, or nothing if it kept growing.
 std::optional<std::size_t> TicksOnceTheyStop(const std::string& path) {
-  std::size_t seen = ReadTicks(path).size();
+  std::size_t seen = TracedTicks(path).size();
   auto still_since = std::chrono::steady_clock::now();
   const auto deadline = still_since + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::size_t now = ReadTicks(path).size();
+    const std::size_t now = TracedTicks(path).size();
     if (now != seen) {
       seen = now;
       still_since = std::chrono::steady_clock::now();
@@ -196,7 +179,7 @@ TEST(PresentTest, TicksKeepToOneGridThroughTheTitlesSleepAndAGame) {
   ASSERT_TRUE(title_ticks) << "a title with nothing new keeps ticking";
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  const std::vector<TickLine> ticks = ReadTicks(trace.path);
+  const std::vector<TracedTick> ticks = TracedTicks(trace.path);
   ASSERT_GE(ticks.size(), *title_ticks + 20);
   EXPECT_TRUE(OnTheGrid(ticks[*title_ticks].due_ms, ticks[*title_ticks - 1].due_ms))
       << "the first tick after the sleep left the grid";
