@@ -83,16 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Streams, ClosedStreamsTest,
                                            ClosedStreams{"Stderr", "2>&-"}),
                          [](const ::testing::TestParamInfo<ClosedStreams>& tried) { return tried.param.name; });
 
+// The game with the tick trace on and its stderr the write end of `trace`.
+LaunchOptions TracingInto(const Pipe& trace) {
+  LaunchOptions options;
+  options.environment = {"ROKUMASU_TICK_TRACE=1"};
+  options.inherited_fd = trace.ends[1];
+  options.streams = "2>&" + std::to_string(trace.ends[1]);
+  return options;
+}
+
 // The trace's reader has gone: a write fails, and must not end the game.
 TEST(TraceReaderTest, TheGamePlaysOnWhenTheTracesReaderHasGone) {
   Pipe trace;
   trace.CloseReadEnd();
   GameSession game;
-  LaunchOptions options;
-  options.environment = {"ROKUMASU_TICK_TRACE=1"};
-  options.inherited_fd = trace.ends[1];
-  options.streams = "2>&" + std::to_string(trace.ends[1]);
-  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.Launch(TracingInto(trace)));
   EXPECT_TRUE(FollowsThePointer(game));
   game.Game().Signal(SIGTERM);
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
@@ -104,11 +109,7 @@ TEST(TraceReaderTest, AFullTracePipeNeitherStopsTheGameNorLosesCountOfTheLinesDr
   Pipe trace;
   trace.Fill();
   GameSession game;
-  LaunchOptions options;
-  options.environment = {"ROKUMASU_TICK_TRACE=1"};
-  options.inherited_fd = trace.ends[1];
-  options.streams = "2>&" + std::to_string(trace.ends[1]);
-  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.Launch(TracingInto(trace)));
   EXPECT_TRUE(FollowsThePointer(game));
   trace.Drain();
   // The highlight moves with a tick, whose line now finds room.
