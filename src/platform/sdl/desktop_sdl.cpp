@@ -140,12 +140,8 @@ struct Desktop::Impl final : BlockingDesktop {
     SDL_Quit();
   }
 
-  std::optional<FrameWidths> FrameToldBeforeShown();
   void Centre();
   void RecentreOnceFramed();
-  std::string lost;  // why the display went away or refused the game, once it has
-  void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
-  void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
   void TellCompositorTheSize();
   void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
@@ -162,11 +158,12 @@ struct Desktop::Impl final : BlockingDesktop {
   FrameLoop loop;
   Surface* shown_surface = nullptr;  // from the start of the frame loop
   bool visible = false;
-  std::optional<Centring> centring;  // how the window was centred, once it has been
-  bool frame_asked = false;
-  std::optional<FrameWidths> frame_before_shown;
+  std::string lost;  // why the display went away or refused the game, once it has
 
  private:
+  std::optional<FrameWidths> FrameToldBeforeShown();
+  void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
+  void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
   bool Place(const Surface& shown);
   void Handle(const SDL_Event& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
@@ -184,14 +181,17 @@ struct Desktop::Impl final : BlockingDesktop {
   // The event that ended the last wait, until it is delivered.
   SDL_Event waited_{};
   bool has_waited_ = false;
+  std::optional<Centring> centring_;  // how the window was centred, once it has been
+  bool frame_asked_ = false;
+  std::optional<FrameWidths> frame_before_shown_;
 };
 
 // The frame the window manager will draw around the client area, asked for
 // once before the window is shown: the scale and the centring both use it.
 std::optional<FrameWidths> Desktop::Impl::FrameToldBeforeShown() {
-  if (!frame_asked) frame_before_shown = XFrameOf(window);
-  frame_asked = true;
-  return frame_before_shown;
+  if (!frame_asked_) frame_before_shown_ = XFrameOf(window);
+  frame_asked_ = true;
+  return frame_before_shown_;
 }
 
 // Centres the frame the window manager draws, or will draw, around the
@@ -206,25 +206,25 @@ void Desktop::Impl::Centre() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   MoveFrameTo(CentredFrame(area, frame, w, h), known);
-  centring = Centring{frame, told.has_value()};
+  centring_ = Centring{frame, told.has_value()};
 }
 
 // A window whose frame no one could tell before it was shown is centred
 // again once the window manager has framed it: on X once it has (waited for
 // a little), elsewhere if it has by then.
 void Desktop::Impl::RecentreOnceFramed() {
-  if (!centring || centring->frame_told) return;
+  if (!centring_ || centring_->frame_told) return;
   const std::optional<FrameWidths> now = OnX() ? XFrameOnceShown(window) : std::optional(FrameOf(window));
   if (!now) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  if (const std::optional<ScreenPoint> corner = Recentred(CentringAreaOf(window), *centring, *now, w, h)) {
+  if (const std::optional<ScreenPoint> corner = Recentred(CentringAreaOf(window), *centring_, *now, w, h)) {
     if (OnX()) {
       MoveShownFrameTo(*corner, *now);
     } else {
       MoveFrameTo(*corner, *now);
     }
-    centring->frame = *now;
+    centring_->frame = *now;
   }
 }
 
