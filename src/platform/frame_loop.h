@@ -16,7 +16,8 @@ constexpr int ButtonCode(MouseButton button) { return static_cast<int>(button); 
 
 // The window's handlers, called one at a time on the main thread. x and y
 // are pixels of the shown picture, and may lie outside it while a held button
-// drags the pointer off the window (SDL keeps them to the window's edges).
+// drags the pointer off the window (the SDL desktop keeps them to the
+// window's edges; Windows and the browser give them as they are).
 struct WindowEvents {
   std::function<void()> tick;                                    // every tick period
   std::function<void(int held, float x, float y)> mouse_move;    // when the pointer moves; the buttons held
