@@ -9,7 +9,6 @@
 #include "board/draw_state.h"
 #include "board/number_text.h"
 #include "platform/surface.h"
-#include "platform/text.h"
 
 namespace {
 // Which panel states each board state lets paint: bit s stands for panel
@@ -29,13 +28,6 @@ constexpr std::array<unsigned, 7> kPaintedPanels = {
 unsigned PaintedPanels(BoardState board_state) {
   const auto index = static_cast<std::size_t>(board_state);
   return index < kPaintedPanels.size() ? kPaintedPanels[index] : 0;
-}
-
-// Writes `text` at its place, in its size and the surface's text colour;
-// only within `within`, when given.
-void Write(DrawState& drawn, const TextPlace& at, std::string_view text, const Rect& within = kWholePicture) {
-  drawn.game.FontSize = static_cast<float>(at.size) * drawn.font_scale;
-  PrintAt(drawn.game, at.x, at.y, text, within);
 }
 
 // Clears the value area and writes `text` at its top-left, unless it already

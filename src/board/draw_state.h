@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/panel.h"
 #include "board/screen_layout.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 
 // A face of the panel sheet.
 struct Face {
@@ -57,3 +59,11 @@ struct DrawState {
   std::optional<GameShown> game_shown;
   std::optional<TitleShown> title_shown;
 };
+
+// Writes `text` on the picture at its place, in its size times the font
+// scale and the picture's text colour; only within `within`, when given.
+// Every text of both screens is written so, from the layout table.
+inline void Write(DrawState& drawn, const TextPlace& at, std::string_view text, const Rect& within = kWholePicture) {
+  drawn.game.FontSize = static_cast<float>(at.size) * drawn.font_scale;
+  PrintAt(drawn.game, at.x, at.y, text, within);
+}

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
 #include "platform/window_host.h"
 #include "window/frm_game.h"
 
@@ -23,12 +22,6 @@ std::int16_t HoverAt(std::int16_t mouse_x, std::int16_t mouse_y) {
   const int from_top = mouse_y - kMenuBands.top;
   return static_cast<std::int16_t>(std::floor(from_top / static_cast<double>(kMenuBands.pitch)));
 }
-
-// Writes `text` at its place, in its size and the surface's text colour.
-void Write(Surface& pic, float font_scale, const TextPlace& at, std::string_view text) {
-  pic.FontSize = static_cast<float>(at.size) * font_scale;
-  PrintAt(pic, at.x, at.y, text);
-}
 }  // namespace
 
 TitleShown FrmGame::TitleNow() const {
@@ -46,22 +39,22 @@ void FrmGame::PaintTitle() {
   drawn_.game_shown.reset();
   const TextPlace shadow{kTitle.at.x + kTitleShadowOffset, kTitle.at.y + kTitleShadowOffset, kTitle.at.size};
   PicGame.TextColor = kPalette.title_shadow;
-  Write(PicGame, FontScale, shadow, kTitle.text);
+  Write(drawn_, shadow, kTitle.text);
   PicGame.TextColor = kPalette.title;
-  Write(PicGame, FontScale, kTitle.at, kTitle.text);
+  Write(drawn_, kTitle.at, kTitle.text);
   PicGame.TextColor = kPalette.best_scores;
-  Write(PicGame, FontScale, kBestScoresLabel.at, kBestScoresLabel.text);
+  Write(drawn_, kBestScoresLabel.at, kBestScoresLabel.text);
   const std::array<std::string_view, 2> bests = {look.endless_best, look.puzzle_best};
   for (std::size_t i = 0; i < kBestScores.size(); ++i) {
-    Write(PicGame, FontScale, kBestScores[i].at, std::string(kBestScores[i].text).append(bests[i]));
+    Write(drawn_, kBestScores[i].at, std::string(kBestScores[i].text).append(bests[i]));
   }
   for (int i = 0; i < static_cast<int>(kMenu.size()); ++i) {
     const PlacedText& item = kMenu[static_cast<std::size_t>(i)];
     PicGame.TextColor = i == Hover ? kPalette.menu_item_under_pointer : kPalette.menu_item;
-    Write(PicGame, FontScale, item.at, item.text);
+    Write(drawn_, item.at, item.text);
   }
   PicGame.TextColor = kPalette.credit;
-  Write(PicGame, FontScale, kCreditAt, kCreditLine);
+  Write(drawn_, kCreditAt, kCreditLine);
   drawn_.title_shown = std::move(look);
 }
 
