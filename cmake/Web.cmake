@@ -13,6 +13,18 @@ set(ROKUMASU_WEB_FACE_FAMILY "VL Gothic")
 set(ROKUMASU_WEB_FACE_FILE vlgothic-subset.ttf)
 find_program(ROKUMASU_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
+# The game's C++ as the browser's build compiles it, as small as it goes
+# while it stays fast: -Oz, with clang inlining as it would at -O2 (at -Os and
+# -Oz emscripten turns clang's inlining of functions off and leaves it to the
+# optimiser it runs when it links, which keeps most of the standard library's
+# one-line functions as calls: a tenth of the program); no type information,
+# which nothing asks for; and block fills and copies (the picture's rows, most
+# of what the first frame costs) as the WebAssembly instructions every current
+# browser has, rather than a loop or a call out to the page's script per row.
+# scripts/measure-web builds its minimal page with the same.
+target_compile_options(rokumasu_game PUBLIC -Oz -finline-functions -fno-rtti -mbulk-memory)
+target_link_options(rokumasu_game PUBLIC -mbulk-memory)
+
 # Emscripten's optimiser, run when it links, runs under Debian's node with
 # Debian's modules.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
