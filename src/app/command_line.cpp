@@ -30,10 +30,13 @@ constexpr std::size_t kEchoedCharacters = 40;
 // or end the line, if it were printed as it is.
 bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
 
+// \xNN for a byte or a code below 0x100, else \uNNNN (more digits where
+// the code needs them), in capital hex digits.
 void AppendEscaped(unsigned code, std::string& out) {
-  char text[16];
-  std::snprintf(text, sizeof text, code < 0x100 ? "\\x%02X" : "\\u%04X", code);
-  out += text;
+  int digits = code < 0x100 ? 2 : 4;
+  while (digits < 8 && (code >> (4 * digits)) != 0) ++digits;
+  out += code < 0x100 ? "\\x" : "\\u";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xFu];
 }
 
 // The length of the UTF-8 sequence that `lead` starts, 1 for any byte that

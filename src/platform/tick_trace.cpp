@@ -1,20 +1,32 @@
 // The frame loop's steady clock, and the tick trace.
 #include "platform/tick_trace.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
-double SteadyMs() {
+// The clocks to the nearest microsecond.
+template <typename Clock>
+std::int64_t ClockUs() {
   using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+  const std::int64_t ns = duration_cast<nanoseconds>(Clock::now().time_since_epoch()).count();
+  return ns >= 0 ? (ns + 500) / 1000 : -((-ns + 500) / 1000);
 }
 
-double WallMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+// Microseconds as milliseconds with three decimals ("12.345"), written
+// with the integer conversion alone, so that no build of the game carries a
+// formatted printer for the trace.
+void AppendMs(std::int64_t us, std::string& out) {
+  if (us < 0) out += '-';
+  const std::uint64_t magnitude = us < 0 ? 0 - static_cast<std::uint64_t>(us) : static_cast<std::uint64_t>(us);
+  char whole[24];
+  out.append(whole, std::to_chars(whole, whole + sizeof whole, magnitude / 1000).ptr);
+  const auto thousandths = static_cast<unsigned>(magnitude % 1000);
+  out += '.';
+  for (unsigned place = 100; place > 0; place /= 10) out += static_cast<char>('0' + thousandths / place % 10);
 }
 
 // Read once: the trace is on or off for the whole run.
@@ -31,20 +43,27 @@ long dropped = 0;
 
 // Writes the line, after a line saying how many were dropped before it when
 // some were; a line that cannot be taken at once is dropped and counted.
-void Trace(const char* line, int length) {
-  if (length <= 0) return;
+void Trace(const std::string& line) {
   if (dropped > 0) {
-    char note[48];
-    const int n = std::snprintf(note, sizeof note, "dropped %ld\n", dropped);
-    if (!WriteWithoutWaiting(std::string_view(note, static_cast<std::size_t>(n)))) {
+    const std::string note = "dropped " + std::to_string(dropped) + "\n";
+    if (!WriteWithoutWaiting(note)) {
       ++dropped;
       return;
     }
     dropped = 0;
   }
-  if (!WriteWithoutWaiting(std::string_view(line, static_cast<std::size_t>(length)))) ++dropped;
+  if (!WriteWithoutWaiting(line)) ++dropped;
 }
 }  // namespace
+
+std::string TraceLine(std::string_view kind, std::initializer_list<std::int64_t> times_us) {
+  std::string line(kind);
+  for (const std::int64_t us : times_us) {
+    line += ' ';
+    AppendMs(us, line);
+  }
+  return line + "\n";
+}
 
 std::int64_t NowUs() {
   using namespace std::chrono;
@@ -53,13 +72,10 @@ std::int64_t NowUs() {
 
 void TraceTick(std::int64_t due_us) {
   if (!TraceAsked()) return;
-  char line[96];
-  Trace(line, std::snprintf(line, sizeof line, "tick %.3f %.3f %.3f\n", SteadyMs(), WallMs(),
-                            static_cast<double>(due_us) / 1000.0));
+  Trace(TraceLine("tick", {ClockUs<std::chrono::steady_clock>(), ClockUs<std::chrono::system_clock>(), due_us}));
 }
 
 void TracePresent() {
   if (!TraceAsked()) return;
-  char line[96];
-  Trace(line, std::snprintf(line, sizeof line, "present %.3f %.3f\n", SteadyMs(), WallMs()));
+  Trace(TraceLine("present", {ClockUs<std::chrono::steady_clock>(), ClockUs<std::chrono::system_clock>()}));
 }

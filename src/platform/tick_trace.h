@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // Microseconds of the steady clock the loop schedules its ticks by.
@@ -15,6 +17,11 @@ std::int64_t NowUs();
 // before the next line it takes.
 void TraceTick(std::int64_t due_us);  // called by the frame loop as it delivers a tick
 void TracePresent();                  // called by a desktop once pixels have reached its window
+
+// Called for each line of the trace: `kind` ("tick", "present"), then each
+// of the times in milliseconds with three decimals, from microseconds, and
+// the newline: "tick 120.000 1766250000123.456 120.000\n".
+std::string TraceLine(std::string_view kind, std::initializer_list<std::int64_t> times_us);
 
 // Each system's own (trace_output.cpp in its folder), called for each line
 // of the trace: writes `line` on stderr if it can be taken at once, else
