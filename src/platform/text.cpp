@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "platform/font_face.h"
 #include "platform/surface.h"
@@ -105,7 +104,7 @@ struct Font::Impl {
   struct SizeCache {
     LineMetrics metrics;
     long char_size = 0;
-    std::unordered_map<char32_t, Glyph> glyphs;
+    std::map<char32_t, Glyph> glyphs;
   };
 
   Impl(std::unique_ptr<FontFace> opened, bool (*cell_rule)(char32_t)) : face(std::move(opened)), half_cell(cell_rule) {}
