@@ -5,17 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/font_face.h"
 #include "platform/web/bundled_face.h"
 
-// Draws `ch` in white at `em` pixels on a scratch canvas and keeps its
-// coverage (the alpha of its pixels) for TakeCoverage. Writes the inked box
-// as left and top from the pen (top upwards), width and height, and the
-// advance in whole pixels. The face is a subset holding the game's
-// characters, checked when the site is built, so every character the game
-// draws is its own.
+// Draws `ch` in white at `em` pixels on a scratch canvas and keeps the RGBA
+// pixels of the part it may have inked for TakeGlyphPixels. Writes that
+// part's place as left and top from the pen (top upwards), its width and
+// height, and the advance in whole pixels. The face is a subset holding the
+// game's characters, checked when the site is built, so every character the
+// game draws is its own.
 // clang-format off
 EM_JS(void, RenderGlyphOnCanvas, (const char* family, int ch, double em, int* box), {
   const text = String.fromCodePoint(ch);
@@ -60,35 +62,18 @@ EM_JS(void, RenderGlyphOnCanvas, (const char* family, int ch, double em, int* bo
   const w = Math.max(1, right - left), h = Math.max(1, bottom - top);
   c.clearRect(left, top, w, h);
   c.fillText(text, pad, 2 * pad);
-  const image = c.getImageData(left, top, w, h).data;
-  let x0 = w, y0 = h, x1 = 0, y1 = 0;
-  for (let y = 0; y < h; ++y) {
-    for (let x = 0; x < w; ++x) {
-      if (image[(y * w + x) * 4 + 3] === 0) continue;
-      if (x < x0) x0 = x;
-      if (x >= x1) x1 = x + 1;
-      if (y < y0) y0 = y;
-      y1 = y + 1;
-    }
-  }
-  if (x1 <= x0) { x0 = 0; y0 = 0; x1 = 0; y1 = 0; }
-  const width = x1 - x0, height = y1 - y0;
-  const coverage = new Uint8Array(width * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) coverage[y * width + x] = image[((y0 + y) * w + x0 + x) * 4 + 3];
-  }
-  Module.glyphCoverage = coverage;
-  HEAP32[(box >> 2) + 0] = width ? left + x0 - pad : 0;
-  HEAP32[(box >> 2) + 1] = height ? 2 * pad - (top + y0) : 0;
-  HEAP32[(box >> 2) + 2] = width;
-  HEAP32[(box >> 2) + 3] = height;
+  Module.glyphPixels = c.getImageData(left, top, w, h).data;
+  HEAP32[(box >> 2) + 0] = left - pad;
+  HEAP32[(box >> 2) + 1] = 2 * pad - top;
+  HEAP32[(box >> 2) + 2] = w;
+  HEAP32[(box >> 2) + 3] = h;
   HEAP32[(box >> 2) + 4] = Math.round(advances.get(ch) * em);
 });
 
-// Copies the coverage RenderGlyphOnCanvas kept to `out`.
-EM_JS(void, TakeCoverage, (unsigned char* out), {
-  HEAPU8.set(Module.glyphCoverage, out);
-  Module.glyphCoverage = null;
+// Copies the pixels RenderGlyphOnCanvas kept to `out`, 4 bytes each.
+EM_JS(void, TakeGlyphPixels, (unsigned char* out), {
+  HEAPU8.set(Module.glyphPixels, out);
+  Module.glyphPixels = null;
 });
 
 // Whether the page has loaded a face of `family` as a font of its own.
@@ -108,6 +93,42 @@ double EmPixels(long size64) { return static_cast<double>(size64) / 64.0 * 96.0 
 
 int CeilPixels(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
 
+// The part of the scratch canvas a glyph was drawn in: `left` pixels right of
+// the pen, `top` pixels above the baseline.
+struct DrawnPart {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The glyph the canvas drew: the box of the pixels it inked within `drawn`
+// (nothing for a blank one) and their coverage, the alpha of its `rgba`.
+// Done here rather than in the page's script, which would run it in its
+// interpreter for every pixel of every glyph of the first title frame.
+Glyph InkedGlyph(const DrawnPart& drawn, const std::vector<std::uint8_t>& rgba) {
+  const auto alpha = [&](int x, int y) { return rgba[(static_cast<std::size_t>(y * drawn.width + x) * 4) + 3]; };
+  int x0 = drawn.width, y0 = drawn.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < drawn.height; ++y) {
+    for (int x = 0; x < drawn.width; ++x) {
+      if (alpha(x, y) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
+  }
+  Glyph g;
+  if (x1 <= x0) return g;
+  g.left = drawn.left + x0;
+  g.top = drawn.top - y0;
+  g.width = x1 - x0;
+  g.height = y1 - y0;
+  g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+  std::uint8_t* out = g.coverage.data();
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) *out++ = alpha(x, y);
+  }
+  return g;
+}
+
 class CanvasFace : public FontFace {
  public:
   // The character cell is the bundled face's em box, its top at the text's
@@ -122,16 +143,16 @@ class CanvasFace : public FontFace {
   std::optional<Glyph> Render(char32_t ch, long size64) override {
     int box[5] = {};
     RenderGlyphOnCanvas(kBundledFace.family, static_cast<int>(ch), EmPixels(size64), box);
-    Glyph g;
-    g.left = box[0];
-    g.top = box[1];
-    g.width = box[2];
-    g.height = box[3];
+    const DrawnPart drawn{.left = box[0], .top = box[1], .width = box[2], .height = box[3]};
+    rgba_.resize(static_cast<std::size_t>(drawn.width) * static_cast<std::size_t>(drawn.height) * 4);
+    TakeGlyphPixels(rgba_.data());
+    Glyph g = InkedGlyph(drawn, rgba_);
     g.advance = box[4];
-    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
-    if (!g.coverage.empty()) TakeCoverage(g.coverage.data());
     return g;
   }
+
+ private:
+  std::vector<std::uint8_t> rgba_;  // the drawn part's pixels, kept between glyphs
 };
 
 }  // namespace
