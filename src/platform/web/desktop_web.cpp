@@ -3,13 +3,13 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
-#include <emscripten/html5.h>
+#include <emscripten/html5.h>  // emscripten_get_device_pixel_ratio
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/frame_loop.h"
@@ -17,6 +17,9 @@
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
 #include "platform/window_scale.h"
+
+// What the page's listeners call: (PageEvent, buttons, clientX, clientY).
+using PageHandler = void (*)(int, int, double, double);
 
 // clang-format off
 // Whether the page has the canvas the game is drawn on.
@@ -57,42 +60,65 @@ EM_JS(void, CanvasOrigin, (double* origin), {
   HEAPF64[(origin >> 3) + 2] = devicePixelRatio;
 });
 
+// Has the page hand the game's `handler` its canvas's presses, the moves and
+// releases anywhere on the page (a press on the canvas keeps its moves coming
+// while held, as on the desktops) and the window's new sizes, each as
+// (PageEvent, buttons, clientX, clientY); or, with a null handler, stop. A
+// press is not handed on to the page: no text selection, no focus ring, no
+// scrolling by the middle button.
+EM_JS(void, ListenToPage, (PageHandler handler), {
+  const kind = {mousedown: 0, mousemove: 1, mouseup: 2, resize: 3};
+  const at = {mousedown: document.getElementById("game"), mousemove: document, mouseup: document, resize: window};
+  if (Module.heard) for (const type in at) at[type].removeEventListener(type, Module.heard);
+  Module.heard = null;
+  if (!handler) return;
+  const handle = getWasmTableEntry(handler);
+  Module.heard = (e) => {
+    if (e.type === "mousedown") e.preventDefault();
+    handle(kind[e.type], e.type === "mousedown" ? e.button : e.buttons || 0, e.clientX || 0, e.clientY || 0);
+  };
+  for (const type in at) at[type].addEventListener(type, Module.heard);
+});
+
 // Tells the page that the game has ended.
 EM_JS(void, TellPageTheGameEnded, (), { if (Module.gameEnded) Module.gameEnded(); });
 // clang-format on
 
 namespace {
 
-constexpr const char* kCanvas = "#game";
+// What the page's listeners hand the desktop, as ListenToPage numbers them.
+enum class PageEvent { kPress = 0, kMove = 1, kRelease = 2, kResize = 3 };
 
 // The game's button from the DOM's number of the button pressed.
-MouseButton PressedButton(unsigned short dom_button) {
+MouseButton PressedButton(int dom_button) {
   constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight, MouseButton::kBack,
                                       MouseButton::kForward};
-  return dom_button < std::size(kButtons) ? kButtons[dom_button] : MouseButton::kOther;
+  return dom_button >= 0 && dom_button < static_cast<int>(std::size(kButtons)) ? kButtons[dom_button]
+                                                                               : MouseButton::kOther;
 }
 
 // The DOM's mask of the buttons held has the game's own bits.
-int ButtonsHeld(unsigned short dom_buttons) { return dom_buttons & 31; }
+int ButtonsHeld(int dom_buttons) { return dom_buttons & 31; }
 
-// The block `r` of `shown` as RGBA rows, each picture pixel a `scale` ×
-// `scale` square.
-void PackBlock(const Surface& shown, const Rect& r, int scale, std::vector<std::uint8_t>& out) {
-  const int width = (r.x1 - r.x0) * scale;
-  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>((r.y1 - r.y0) * scale) * 4);
-  std::uint8_t* at = out.data();
+// A picture pixel, 0x00RRGGBB, as the canvas's RGBA bytes read as one
+// little-endian word (wasm's order): 0xAABBGGRR, opaque.
+constexpr std::uint32_t Rgba(Color pixel) {
+  return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+}
+
+// The block `r` of `shown` as RGBA rows at `out`, each picture pixel a
+// `scale` × `scale` square; written a word per canvas pixel, since the first
+// present is the whole picture and comes before the first title frame is seen.
+void PackBlock(const Surface& shown, const Rect& r, int scale, std::uint32_t* out) {
+  const auto width = static_cast<std::size_t>((r.x1 - r.x0) * scale);
   for (int y = r.y0; y < r.y1; ++y) {
-    std::uint8_t* row = at;
+    std::uint32_t* row = out;
     const Color* pixel = shown.Row(y) + r.x0;
     for (int x = r.x0; x < r.x1; ++x, ++pixel) {
-      for (int i = 0; i < scale; ++i) {
-        *at++ = static_cast<std::uint8_t>(*pixel >> 16);
-        *at++ = static_cast<std::uint8_t>(*pixel >> 8);
-        *at++ = static_cast<std::uint8_t>(*pixel);
-        *at++ = 255;
-      }
+      const std::uint32_t word = Rgba(*pixel);
+      for (int i = 0; i < scale; ++i) *out++ = word;
     }
-    for (int copy = 1; copy < scale; ++copy, at += width * 4) std::copy(row, row + width * 4, at);
+    for (int copy = 1; copy < scale; ++copy, out += width) std::copy(row, row + width, out);
   }
 }
 
@@ -109,7 +135,7 @@ struct Desktop::Impl final : FramePresenter {
   void Present(std::span<const Rect> blocks);
   void PresentAll();
   void PresentDamage(Surface& shown) override;
-  PicturePoint OnPicture(const EmscriptenMouseEvent& e) const;
+  PicturePoint OnPicture(double client_x, double client_y) const;
   bool OnCanvas(const PicturePoint& p) const {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width) && p.y < static_cast<float>(client_height);
   }
@@ -117,10 +143,13 @@ struct Desktop::Impl final : FramePresenter {
   void Continue(const FrameWait& wait);
   void End();
 
-  static EM_BOOL OnDown(int, const EmscriptenMouseEvent* e, void* self);
-  static EM_BOOL OnMove(int, const EmscriptenMouseEvent* e, void* self);
-  static EM_BOOL OnUp(int, const EmscriptenMouseEvent* e, void* self);
-  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self);
+  void ButtonPressed(int dom_button, double client_x, double client_y);
+  void PointerMoved(int dom_buttons, double client_x, double client_y);
+  void PageResized();
+  // Called by the page's listeners (ListenToPage) for each event: a
+  // PageEvent, the button pressed or the buttons held, the pointer's place.
+  static void OnPageEvent(int kind, int buttons, double x, double y);
+  static Impl* listening;
   static void OnTimer(void* self);
 
   WindowSetup setup;
@@ -132,17 +161,23 @@ struct Desktop::Impl final : FramePresenter {
   int scale = 1;
   int held = 0;    // the buttons pressed on the canvas and still held
   long timer = 0;  // the browser's timer for the next tick, 0 for none
-  std::vector<std::uint8_t> block;
+  // The RGBA words of the block being presented, never cleared first: each
+  // present writes every word it puts.
+  std::unique_ptr<std::uint32_t[]> block;
+  std::size_t block_words = 0;
 };
 
 // The factor ?scale= asks for, or the largest whole one the device pixel
 // ratio allows while the canvas fits the page's room, as on the desktops.
 int Desktop::Impl::ScaleNow() const {
   if (setup.scale > 0) return setup.scale;
+  // Below a ratio of 2 the factor is 1 whatever the room, and the page is not
+  // made to lay itself out (before its first frame) to measure it.
+  const double ratio = emscripten_get_device_pixel_ratio();
+  if (ratio < 2) return WholeScale(ratio, client_width, client_height, ScreenRoom{});
   int room[2] = {};
   CanvasRoom(room);
-  return WholeScale(emscripten_get_device_pixel_ratio(), client_width, client_height,
-                    ScreenRoom{room[0], room[1], 0, 0});
+  return WholeScale(ratio, client_width, client_height, ScreenRoom{room[0], room[1], 0, 0});
 }
 
 void Desktop::Impl::Resize() { SizeCanvas(client_width * scale, client_height * scale); }
@@ -151,8 +186,14 @@ void Desktop::Impl::Present(std::span<const Rect> blocks) {
   if (!running || shown == nullptr) return;
   for (const Rect& r : blocks) {
     if (r.Empty()) continue;
-    PackBlock(*shown, r, scale, block);
-    PutBlock(block.data(), r.x0 * scale, r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale);
+    const int width = (r.x1 - r.x0) * scale, height = (r.y1 - r.y0) * scale;
+    const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (words > block_words) {
+      block.reset(new std::uint32_t[words]);
+      block_words = words;
+    }
+    PackBlock(*shown, r, scale, block.get());
+    PutBlock(reinterpret_cast<const unsigned char*>(block.get()), r.x0 * scale, r.y0 * scale, width, height);
   }
   if (!blocks.empty()) TracePresent();
 }
@@ -174,58 +215,65 @@ void Desktop::Impl::PresentDamage(Surface& changed_surface) {
 // The picture pixel under the pointer: the canvas pixel under it, from CSS
 // pixels from the canvas's corner times device pixels per CSS pixel (the
 // canvas lies on whole device pixels), over the scale.
-PicturePoint Desktop::Impl::OnPicture(const EmscriptenMouseEvent& e) const {
+PicturePoint Desktop::Impl::OnPicture(double client_x, double client_y) const {
   double origin[3] = {};
   CanvasOrigin(origin);
-  const auto x = static_cast<int>(std::lround((static_cast<double>(e.clientX) - origin[0]) * origin[2]));
-  const auto y = static_cast<int>(std::lround((static_cast<double>(e.clientY) - origin[1]) * origin[2]));
+  const auto x = static_cast<int>(std::lround((client_x - origin[0]) * origin[2]));
+  const auto y = static_cast<int>(std::lround((client_y - origin[1]) * origin[2]));
   return PictureAt(Placement{0, 0, scale}, x, y);
 }
 
-EM_BOOL Desktop::Impl::OnDown(int, const EmscriptenMouseEvent* e, void* self) {
-  Impl& d = *static_cast<Impl*>(self);
-  const MouseButton button = PressedButton(e->button);
-  d.held |= ButtonCode(button);
-  const PicturePoint p = d.OnPicture(*e);
-  d.loop.ButtonPressed(button, p.x, p.y);
-  d.Continue(d.loop.Step());
-  return EM_TRUE;  // no text selection, no focus ring, no scrolling by the middle button
+void Desktop::Impl::ButtonPressed(int dom_button, double client_x, double client_y) {
+  const MouseButton button = PressedButton(dom_button);
+  held |= ButtonCode(button);
+  const PicturePoint p = OnPicture(client_x, client_y);
+  loop.ButtonPressed(button, p.x, p.y);
+  Continue(loop.Step());
 }
 
 // Moves over the canvas, and anywhere while a button pressed on it is held,
 // as on the desktops.
-EM_BOOL Desktop::Impl::OnMove(int, const EmscriptenMouseEvent* e, void* self) {
-  Impl& d = *static_cast<Impl*>(self);
-  d.held &= ButtonsHeld(e->buttons);
-  const PicturePoint p = d.OnPicture(*e);
-  if (d.held == 0 && !d.OnCanvas(p)) return EM_FALSE;
-  d.loop.PointerMoved(ButtonsHeld(e->buttons), p.x, p.y);
-  d.Continue(d.loop.Step());
-  return EM_FALSE;
-}
-
-EM_BOOL Desktop::Impl::OnUp(int, const EmscriptenMouseEvent* e, void* self) {
-  static_cast<Impl*>(self)->held &= ButtonsHeld(e->buttons);
-  return EM_FALSE;
+void Desktop::Impl::PointerMoved(int dom_buttons, double client_x, double client_y) {
+  held &= ButtonsHeld(dom_buttons);
+  const PicturePoint p = OnPicture(client_x, client_y);
+  if (held == 0 && !OnCanvas(p)) return;
+  loop.PointerMoved(ButtonsHeld(dom_buttons), p.x, p.y);
+  Continue(loop.Step());
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another
 // screen) or a new room: the scale is chosen again and the whole picture
 // shown at it.
-EM_BOOL Desktop::Impl::OnResize(int, const EmscriptenUiEvent*, void* self) {
-  Impl& d = *static_cast<Impl*>(self);
-  d.scale = d.ScaleNow();
-  d.Resize();
-  d.PresentAll();
-  return EM_FALSE;
+void Desktop::Impl::PageResized() {
+  scale = ScaleNow();
+  Resize();
+  PresentAll();
+}
+
+// The desktop the page's listeners speak to, while they listen.
+Desktop::Impl* Desktop::Impl::listening = nullptr;
+
+void Desktop::Impl::OnPageEvent(int kind, int buttons, double x, double y) {
+  if (listening == nullptr) return;
+  switch (static_cast<PageEvent>(kind)) {
+    case PageEvent::kPress:
+      listening->ButtonPressed(buttons, x, y);
+      break;
+    case PageEvent::kMove:
+      listening->PointerMoved(buttons, x, y);
+      break;
+    case PageEvent::kRelease:
+      listening->held &= ButtonsHeld(buttons);
+      break;
+    case PageEvent::kResize:
+      listening->PageResized();
+      break;
+  }
 }
 
 void Desktop::Impl::Listen(bool on) {
-  void* self = on ? this : nullptr;
-  emscripten_set_mousedown_callback(kCanvas, self, EM_FALSE, on ? &OnDown : nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? &OnMove : nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_FALSE, on ? &OnUp : nullptr);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, on ? &OnResize : nullptr);
+  listening = on ? this : nullptr;
+  ListenToPage(on ? &OnPageEvent : nullptr);
 }
 
 void Desktop::Impl::OnTimer(void* self) {
@@ -277,7 +325,10 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 
+// A size the canvas already has is kept: sizing it again would clear it and
+// have the page placed and laid out once more before the first frame.
 void Desktop::SetClientSize(int w, int h) {
+  if (w == impl_->client_width && h == impl_->client_height) return;
   impl_->client_width = w;
   impl_->client_height = h;
   impl_->scale = impl_->ScaleNow();
