@@ -2,21 +2,19 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/report.h"
-#include "platform/system.h"
 #include "platform/text.h"
+#include "platform/work_beside.h"
 #include "window/frm_game.h"
 
 namespace {
@@ -52,27 +50,13 @@ struct OpenedFont {
   std::string error;
 };
 
-OpenedFont OpenFont() {
-  OpenedFont opened;
-  opened.font = OpenGameFont(opened.error);
-  return opened;
-}
-
 // Finding the game's face reads the system's whole font configuration, which
 // takes about as long as opening the window; the two are done at once, the
-// face on a thread of its own that has ended before the window is shown.
-// Where no thread can be started the face is found first, here.
-std::future<OpenedFont> StartOpeningFont() {
-  if (CanStartThreads(kThisSystem)) {
-    try {
-      return std::async(std::launch::async, OpenFont);
-    } catch (const std::system_error&) {
-      // none to be had now: the face is found here below
-    }
-  }
-  std::promise<OpenedFont> opened;
-  opened.set_value(OpenFont());
-  return opened.get_future();
+// face beside the window (on a thread of its own where the system has
+// threads), and the face is had before the window is shown.
+void OpenFontInto(void* opened) {
+  OpenedFont& into = *static_cast<OpenedFont*>(opened);
+  into.font = OpenGameFont(into.error);
 }
 
 // Opens the font and the window and plays until the window closes.
@@ -81,7 +65,8 @@ int Play(const CommandLine& command_line) {
   const std::optional<std::uint32_t> seed = SeedFromEnvironment(bad_seed);
   if (bad_seed) return Fail("ROKUMASU_SEED must be a whole number from 0 to 4294967295");
   if (const std::optional<std::string> few = TooFewFilesLine()) return Fail(*few);
-  std::future<OpenedFont> font_opening = StartOpeningFont();
+  OpenedFont opened;
+  WorkBeside font_opening(OpenFontInto, &opened);
   const WindowSetup setup{.caption = kWindowCaption,
                           .app_id = ROKUMASU_APP_ID,
                           .icon = MakeIcon(),
@@ -94,7 +79,7 @@ int Play(const CommandLine& command_line) {
   const std::unique_ptr<Desktop> desktop = Desktop::Open(setup, error);
   // Without a face there is nothing to play, whatever the display: that is
   // said first.
-  const OpenedFont opened = font_opening.get();
+  font_opening.Finish();
   if (!opened.font) return FailToStart(opened.error);
   if (!desktop) return FailToStart(error);
 

@@ -9,7 +9,3 @@ enum class System {
 
 // Defined by each system's part of the platform.
 extern const System kThisSystem;
-
-// Whether the game may start a thread of its own beside its one thread of
-// play: the browser's build has no threads.
-inline bool CanStartThreads(System system) { return system != System::kBrowser; }
