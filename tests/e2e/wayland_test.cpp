@@ -33,13 +33,16 @@ TEST_F(WaylandTest, APressOnTheEndlessItemStartsAGame) {
 }
 
 // The compositor going away under the game is no close request: the game
-// says so in one line and ends with status 1.
+// says so in one line and ends with status 1. Mesa's slower rasteriser
+// makes each present long, so that the compositor often ends while Mesa
+// reads its messages for one, unseen by SDL.
 TEST(WaylandLostTest, WhenTheCompositorEndsTheGameSaysSoInOneLineAndEndsWithStatusOne) {
   const std::string said = ::testing::TempDir() + "rokumasu-e2e-lost-" + std::to_string(getpid());
   GameSession game;
   LaunchOptions options;
   options.wayland = true;
   options.streams = "2>" + said;
+  options.environment = {"GALLIUM_DRIVER=softpipe"};
   ASSERT_TRUE(game.Launch(options));
   ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
   game.EndCompositor();

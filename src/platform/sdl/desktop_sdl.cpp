@@ -322,9 +322,18 @@ void Desktop::Impl::Handle(const SDL_Event& e) {
   }
 }
 
-// SDL hands over the event that ends a wait; it is kept until delivered.
+// SDL hands over the event that ends a wait; it is kept until delivered. A
+// broken Wayland connection ends the wait as SDL's quit does, before SDL is
+// asked: when it broke while Mesa read the compositor's messages to present
+// a frame, SDL has not seen it, and libdecor's dispatch in SDL's next pump
+// would go round for good on the messages it can no longer dispatch.
 bool Desktop::Impl::WaitForEvent(int timeout_ms) {
   if (has_waited_) return true;
+  if (!LostDisplayLine(window).empty()) {
+    waited_ = SDL_Event{};
+    waited_.type = SDL_QUIT;
+    return has_waited_ = true;
+  }
   has_waited_ = timeout_ms == kNoTimeout ? SDL_WaitEvent(&waited_) : SDL_WaitEventTimeout(&waited_, timeout_ms);
   return has_waited_;
 }
