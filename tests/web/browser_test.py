@@ -29,7 +29,7 @@ ARGS = None
 PREFIX = "/rokumasu/"
 HOOKS = "hooks.js"
 LAYOUT = None  # where the game draws, from rokumasu_web_reference --layout
-SITE_FILES = {"index.html", "page.js", "page.css", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
+SITE_FILES = {"index.html", "page.css", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
               "vlgothic-subset.ttf"}
 
 

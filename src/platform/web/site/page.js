@@ -1,7 +1,9 @@
 // The page around the game: loads the face and starts the game once it has, passes the query's seed and scale on,
-// keeps the canvas in the middle on whole device pixels, and says when the game has ended or could not start.
-'use strict';
+// keeps the canvas in the middle on whole device pixels, and says when the game has ended or could not start. Built
+// into rokumasu.js ahead of emscripten's runtime, inside StartRokumasu, as what the module is given: one script
+// fewer to fetch, shrunk with the rest.
 (() => {
+  'use strict';
   const canvas = document.getElementById('game');
   const how = document.getElementById('how');
   const query = new URLSearchParams(location.search);
@@ -51,7 +53,7 @@
   // that the page is laid out once, in its own face.
   addEventListener('resize', placeCanvas);
 
-  StartRokumasu({
+  Object.assign(Module, {
     arguments: args,
     // The game starts once the face is there to draw its texts.
     preRun: [
