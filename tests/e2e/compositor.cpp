@@ -38,6 +38,19 @@ std::string SocketName() {
   return "rokumasu-" + std::to_string(getpid()) + "-" + std::to_string(++made);
 }
 
+// The sanitized game records the whole stack of each allocation here, so that
+// what the libraries beneath SDL's Wayland driver still hold at exit (the
+// window's decorations, their fonts) shows which library made it and is left
+// out by name in tests/sanitizers/lsan.supp, while a leak of the game's own
+// is reported. AddressSanitizer's quick unwinding stops at the first library
+// built without frame pointers; fontconfig's reading of its nested
+// configuration files puts pango's first frame 73 frames down.
+void AskForWholeStacks(std::vector<std::string>& env) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string before = asan && *asan ? std::string(asan) + ":" : "";
+  SetVariable(env, "ASAN_OPTIONS", before + "fast_unwind_on_malloc=0:malloc_context_size=128");
+}
+
 }  // namespace
 
 std::filesystem::path MakeRuntimeDir() {
@@ -58,13 +71,7 @@ std::vector<std::string> WaylandClientEnvironment(const std::filesystem::path& r
   SetVariable(env, "WAYLAND_DISPLAY", socket);
   SetVariable(env, "XCURSOR_PATH", (runtime_dir / "icons").string());
   SetVariable(env, "XCURSOR_THEME", kBlankTheme);
-  // A sanitized game still checks every access here, but not its leaks:
-  // SDL's Wayland driver loads Mesa's GL for every window, and what Mesa
-  // leaks at exit comes from a driver unloaded by then, which LeakSanitizer
-  // can neither name nor so be told to ignore. The game's own code is
-  // checked for leaks on X.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  SetVariable(env, "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+  AskForWholeStacks(env);
   return env;
 }
 
