@@ -43,6 +43,8 @@ rokumasu_gzip(${PROJECT_SOURCE_DIR}/data/changelog ${ROKUMASU_CHANGELOG})
 add_custom_target(rokumasu_docs ALL DEPENDS ${ROKUMASU_MAN_PAGE} ${ROKUMASU_CHANGELOG})
 install(FILES ${ROKUMASU_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/copyright ${ROKUMASU_CHANGELOG} DESTINATION ${ROKUMASU_DOC_DIR})
+# What lintian would say of the package that is not so, each with its reason.
+install(FILES data/rokumasu.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME rokumasu)
 
 add_executable(rokumasu_make_icon tools/make_icon.cpp)
 target_link_libraries(rokumasu_make_icon PRIVATE rokumasu_game PNG::PNG)
