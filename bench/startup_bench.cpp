@@ -2,9 +2,10 @@
 // window's Load (surfaces, panel sheet, board), and the first title frame,
 // which renders every glyph of the title for the first time.
 //
-// Fontconfig reads its configuration once per process, before the first
-// face is opened; these benchmarks open faces again and again in one process
-// and so leave that out. scripts/measure times the whole program.
+// The game reads a fontconfig configuration of its own each time it opens
+// the face and drops it once the face is open, so every face opened here
+// pays for that read, as the program's one opening does (most of what
+// opening costs). scripts/measure times the whole program.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +25,7 @@ std::unique_ptr<Font> OpenFreshFont(benchmark::State& state) {
 
 // Finding the face through fontconfig and opening it with FreeType.
 void BM_FontOpen(benchmark::State& state) {
-  OpenedGameFont();  // fontconfig's configuration is read by now
+  OpenedGameFont();  // the face's file is in the page cache by now
   for (auto _ : state) {
     std::unique_ptr<Font> font = OpenFreshFont(state);
     if (!font) return;
