@@ -17,8 +17,6 @@ constexpr std::chrono::milliseconds kStartTimeout{15000};
 constexpr std::chrono::milliseconds kPollPeriod{20};
 constexpr int kStripBelow = 16;
 
-constexpr char kBlankTheme[] = "rokumasu-blank";
-
 // An Xcursor file of one image: a single transparent pixel.
 void WriteBlankCursor(const std::filesystem::path& file) {
   constexpr std::uint32_t kImage = 0xfffd0002, kSize = 24;
@@ -59,18 +57,22 @@ std::filesystem::path MakeRuntimeDir() {
 }
 
 void WriteBlankCursorTheme(const std::filesystem::path& icons) {
-  const std::filesystem::path cursors = icons / kBlankTheme / "cursors";
+  const std::filesystem::path cursors = icons / kBlankCursorTheme / "cursors";
   std::filesystem::create_directories(cursors);
   for (const char* name : {"left_ptr", "default", "arrow", "hand1", "hand2", "pointer"})
     WriteBlankCursor(cursors / name);
+}
+
+void UseBlankCursorTheme(std::vector<std::string>& env, const std::filesystem::path& icons) {
+  SetVariable(env, "XCURSOR_PATH", icons.string());
+  SetVariable(env, "XCURSOR_THEME", kBlankCursorTheme);
 }
 
 std::vector<std::string> WaylandClientEnvironment(const std::filesystem::path& runtime_dir, const std::string& socket) {
   std::vector<std::string> env = EnvironmentWithoutDisplay();
   SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir.string());
   SetVariable(env, "WAYLAND_DISPLAY", socket);
-  SetVariable(env, "XCURSOR_PATH", (runtime_dir / "icons").string());
-  SetVariable(env, "XCURSOR_THEME", kBlankTheme);
+  UseBlankCursorTheme(env, runtime_dir / "icons");
   AskForWholeStacks(env);
   return env;
 }

@@ -17,6 +17,10 @@ std::filesystem::path MakeRuntimeDir();
 // picture: the game is given a cursor theme whose pointers are transparent,
 // written here under `icons`, so that the output shows the picture alone.
 void WriteBlankCursorTheme(const std::filesystem::path& icons);
+inline constexpr char kBlankCursorTheme[] = "rokumasu-blank";
+// Has the program of `env` find that theme under `icons` (a client draws its
+// pointers from it).
+void UseBlankCursorTheme(std::vector<std::string>& env, const std::filesystem::path& icons);
 // The environment of a Wayland client of the compositor at `socket` in
 // `runtime_dir`, with that cursor theme and no X display to fall back on.
 std::vector<std::string> WaylandClientEnvironment(const std::filesystem::path& runtime_dir, const std::string& socket);

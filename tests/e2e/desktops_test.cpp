@@ -1,7 +1,7 @@
 // The game on the desktops a Linux player may use beyond the bare X server and weston (window managers on X, and
-// sway): on each, the window is 640 x 480 and keeps that size under the requests the desktop offers, or fills the
-// size the desktop imposes with the picture in its middle and gets its own size back; its frame is centred; a press
-// lands on its cell; and the window names the desktop entry.
+// sway, natively and through its Xwayland): on each, the window is 640 x 480 and keeps that size under the requests the
+// desktop offers, or fills the size the desktop imposes with the picture in its middle and gets its own size back; its
+// frame is centred; a press lands on its cell; and the window names the desktop entry.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,8 +112,11 @@ std::vector<Request> RequestsOn(const Desktop& desktop) {
     return {
         {"tiled", SwayCommand("floating disable"), SwayCommand("floating enable"), Answer::kImposes},
         {"full screen", SwayCommand("fullscreen enable"), SwayCommand("fullscreen disable"), Answer::kImposes},
-        // A window of one size is not resized; there is nothing to take back.
-        {"resized", SwayCommand("resize set 800 600"), Nothing, Answer::kKeeps},
+        // A Wayland window of one size is not resized, and there is nothing to take back; an X window is, and
+        // floating it anew gives it its own size back.
+        desktop.xwayland ? Request{"resized", SwayCommand("resize set 800 600"),
+                                   SwayCommand("floating disable, floating enable"), Answer::kImposes}
+                         : Request{"resized", SwayCommand("resize set 800 600"), Nothing, Answer::kKeeps},
     };
   }
   return {
@@ -156,7 +159,7 @@ TEST_P(DesktopTest, TheWindowKeepsItsSizeOrFillsTheOneImposedAndGetsItBack) {
       ASSERT_TRUE(WaitUntilShownAtSize(Larger, "larger than 640 x 480", ShowsTitleScreen));
       ASSERT_TRUE(game.PointAt(OnMenuItem(1)));
       EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsHighlight(shot, 1); }));
-      if (!GetParam().sway) {
+      if (!GetParam().sway || GetParam().xwayland) {
         // The margin: the window's pixels beyond the picture's, in the background colour.
         const std::optional<Surface> whole = game.X().Capture(game.Window());
         ASSERT_TRUE(whole);
@@ -171,7 +174,7 @@ TEST_P(DesktopTest, TheWindowKeepsItsSizeOrFillsTheOneImposedAndGetsItBack) {
 }
 
 TEST_P(DesktopTest, TheWindowNamesTheDesktopEntry) {
-  if (GetParam().sway) {
+  if (GetParam().sway && !GetParam().xwayland) {
     EXPECT_TRUE(game.SwayCompositor().Command(std::string("[app_id=\"") + ROKUMASU_APP_ID + "\"] focus"))
         << "no window of app_id " << ROKUMASU_APP_ID;
     return;
@@ -185,7 +188,9 @@ TEST_P(DesktopTest, TheWindowNamesTheDesktopEntry) {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(LinuxDesktops()),
                          [](const ::testing::TestParamInfo<Desktop>& tried) { return std::string(tried.param.name); });
 
-// On X the frame the window manager draws is centred on the screen, its middle within a pixel of the screen's.
+// On X the frame the window manager draws is centred on the screen, its middle within a pixel of the screen's. Not on
+// sway's Xwayland: sway puts every floating window's client area in the middle of the output, whatever the window
+// asks for, and its title bar stands above that.
 class FrameTest : public ::testing::TestWithParam<Desktop> {};
 
 TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
@@ -204,7 +209,7 @@ TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
 std::vector<Desktop> XDesktops() {
   std::vector<Desktop> on_x;
   for (const Desktop& desktop : LinuxDesktops()) {
-    if (!desktop.wayland) on_x.push_back(desktop);
+    if (!desktop.wayland && !desktop.sway) on_x.push_back(desktop);
   }
   return on_x;
 }

@@ -126,6 +126,7 @@ LaunchOptions On(const Desktop& desktop) {
   LaunchOptions options;
   options.wayland = desktop.wayland;
   options.sway = desktop.sway;
+  options.xwayland = desktop.xwayland;
   options.window_manager = desktop.window_manager;
   return options;
 }
@@ -141,6 +142,7 @@ const std::vector<Desktop>& LinuxDesktops() {
       {"Fvwm3", false, AskWindowManagerToClose, true, "fvwm3"},
       {"KWinX11", false, AskWindowManagerToClose, true, "kwin_x11"},
       {"Sway", true, AskSwayToClose, true, nullptr, true},
+      {"SwayXwayland", false, AskSwayToClose, true, nullptr, true, true},
   };
   return desktops;
 }
@@ -158,7 +160,8 @@ GameSession::~GameSession() {
 }
 
 const std::string& GameSession::DisplayName() const {
-  static const std::string kNone;  // sway runs no X server
+  static const std::string kNone;
+  if (sway_) return sway_->XDisplayName();  // empty unless sway runs Xwayland
   return compositor_ ? compositor_->XDisplayName() : screen_ ? screen_->Name() : kNone;
 }
 
@@ -176,8 +179,11 @@ const std::string& GameSession::DisplayName() const {
 ::testing::AssertionResult GameSession::StartScreen(const LaunchOptions& options) {
   std::string error;
   if (options.sway) {
-    sway_ = std::make_unique<Sway>(error, options.screen);
+    sway_ = std::make_unique<Sway>(error, options.screen, options.xwayland);
     if (!sway_->Running()) return ::testing::AssertionFailure() << "no sway: " << error;
+    if (!options.xwayland) return ::testing::AssertionSuccess();
+    x_ = std::make_unique<XClient>(DisplayName(), kConnectTimeout);
+    if (!x_->Connected()) return ::testing::AssertionFailure() << "cannot connect to sway's Xwayland " << DisplayName();
     return ::testing::AssertionSuccess();
   }
   if (options.wayland) {
@@ -256,7 +262,7 @@ const std::string& GameSession::DisplayName() const {
 }
 
 ::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
-  std::vector<std::string> env = sway_         ? sway_->ClientEnvironment()
+  std::vector<std::string> env = sway_         ? (x_ ? sway_->XClientEnvironment() : sway_->ClientEnvironment())
                                  : compositor_ ? compositor_->ClientEnvironment()
                                                : EnvironmentFor(DisplayName());
   const std::string seed = options.seed ? std::to_string(*options.seed) : GameSeed();
@@ -278,8 +284,13 @@ const std::string& GameSession::DisplayName() const {
   game_ = std::make_unique<ChildProcess>(command, env, options.inherited_fd);
   if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << program.back();
   scale_ = options.scale;
-  if (::testing::AssertionResult found = compositor_ || sway_ ? FindPictureOnOutput() : FindWindow(); !found)
-    return found;
+  // On sway's Xwayland the game's X window is found, and its picture on sway's output.
+  if (!compositor_ && x_) {
+    if (::testing::AssertionResult found = FindWindow(); !found) return found;
+  }
+  if (compositor_ || sway_) {
+    if (::testing::AssertionResult found = FindPictureOnOutput(); !found) return found;
+  }
   // A window partly off the screen cannot be read back.
   return options.picture_readable ? WaitUntilShown(ShowsTitleScreen) : ::testing::AssertionSuccess();
 }
@@ -298,7 +309,7 @@ const std::string& GameSession::DisplayName() const {
 }
 
 ::testing::AssertionResult GameSession::FindPictureOnOutput() {
-  if (x_) window_ = x_->Root();
+  if (compositor_) window_ = x_->Root();
   const int width = kGameWidth * scale_, height = kGameHeight * scale_;
   const Clock::time_point deadline = Clock::now() + kWindowTimeout;
   Rect found;

@@ -44,6 +44,9 @@ struct LaunchOptions {
   bool wayland = false;
   // The game on sway, headless, alone, with no X display.
   bool sway = false;
+  // With sway: the game a client of sway's Xwayland instead, with no
+  // Wayland socket, so that SDL picks X.
+  bool xwayland = false;
   int output_scale = 1;           // weston's output's scale
   std::string x_resources;        // loaded into the X server with xrdb first, such as "Xft.dpi: 192"
   std::vector<std::string> args;  // the game's command line
@@ -78,8 +81,8 @@ class GameSession {
   XClient& X() { return *x_; }
   // sway, when the game runs on it.
   Sway& SwayCompositor() { return *sway_; }
-  // The game's X window; on Wayland the root of the X server that shows the
-  // compositor's output.
+  // The game's X window (on sway's Xwayland too); on weston the root of the
+  // X server that shows the compositor's output.
   XWindow Window() const { return window_; }
   ChildProcess& Game() { return *game_; }
   const std::string& DisplayName() const;

@@ -2,6 +2,7 @@
 #include "sway.h"
 
 #include <png.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,8 +46,8 @@ std::optional<Surface> ReadPng(const std::string& path) {
 
 }  // namespace
 
-Sway::Sway(std::string& error, ScreenShape shape) {
-  if (!Start(shape, error)) {
+Sway::Sway(std::string& error, ScreenShape shape, bool xwayland) {
+  if (!Start(shape, xwayland, error)) {
     pointer_.reset();
     sway_.reset();
     socket_.clear();
@@ -60,7 +61,7 @@ Sway::~Sway() {
   if (!runtime_dir_.empty()) std::filesystem::remove_all(runtime_dir_, ignored);
 }
 
-bool Sway::Start(const ScreenShape& shape, std::string& error) {
+bool Sway::Start(const ScreenShape& shape, bool xwayland, std::string& error) {
   runtime_dir_ = MakeRuntimeDir();
   const bool as_root = geteuid() == 0;
   if (runtime_dir_.empty() || (as_root && chown(runtime_dir_.c_str(), 65534, 65534) != 0)) {
@@ -69,8 +70,10 @@ bool Sway::Start(const ScreenShape& shape, std::string& error) {
   }
   WriteBlankCursorTheme(runtime_dir_ / "icons");
   const std::filesystem::path config = runtime_dir_ / "config";
+  // sway's own pointer, which Xwayland's windows show too, is the transparent one.
   std::ofstream(config) << "output HEADLESS-1 resolution " << shape.width << "x" << shape.height << "\n"
-                        << "xwayland disable\n";
+                        << "xwayland " << (xwayland ? "enable" : "disable") << "\n"
+                        << "seat seat0 xcursor_theme " << kBlankCursorTheme << "\n";
   std::vector<std::string> env = EnvironmentWithoutDisplay();
   SetVariable(env, "XDG_RUNTIME_DIR", runtime_dir_.string());
   SetVariable(env, "HOME", runtime_dir_.string());
@@ -78,6 +81,7 @@ bool Sway::Start(const ScreenShape& shape, std::string& error) {
   SetVariable(env, "WLR_BACKENDS", "headless");
   SetVariable(env, "WLR_RENDERER", "pixman");
   SetVariable(env, "WLR_LIBINPUT_NO_DEVICES", "1");
+  UseBlankCursorTheme(env, runtime_dir_ / "icons");
   std::vector<std::string> command{"sway", "-c", config.string()};
   if (as_root) {
     command.insert(command.begin(),
@@ -111,7 +115,46 @@ bool Sway::Start(const ScreenShape& shape, std::string& error) {
     }
     std::this_thread::sleep_for(kPollPeriod);
   }
-  return true;
+  return !xwayland || OpenXwayland(error);
+}
+
+// sway starts its X server for the first X client, and lets in only clients
+// of sway's own user: nobody, when the tests run as root. So a client that
+// sway starts lets in this process's user, and writes down the display's
+// name, which only sway's children are told (in DISPLAY).
+bool Sway::OpenXwayland(std::string& error) {
+  const passwd* user = getpwuid(geteuid());
+  if (!user) {
+    error = "this process's user has no name to let into sway's X server";
+    return false;
+  }
+  const std::string named = (runtime_dir_ / "x-display").string(), refused = (runtime_dir_ / "x-refused").string();
+  const std::string said = (runtime_dir_ / "x-said").string();
+  // sway hands what follows exec to sh as it is, quotes and all.
+  const std::string script = std::string("xhost +si:localuser:") + user->pw_name + " >\"" + said + "\" 2>&1" +
+                             " && echo \"$DISPLAY\" >\"" + named + ".part\" && mv \"" + named + ".part\" \"" + named +
+                             "\" || touch \"" + refused + "\"";
+  if (::testing::AssertionResult run = Command("exec sh -c '" + script + "'"); !run) {
+    error = run.message();
+    return false;
+  }
+  const Clock::time_point deadline = Clock::now() + kStartTimeout;
+  while (!std::filesystem::exists(named)) {
+    if (std::filesystem::exists(refused)) {
+      std::ifstream in(said);
+      error = "sway's X server did not let us in (are xwayland and xhost installed?): " +
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return false;
+    }
+    if (Clock::now() >= deadline) {
+      error = "sway's X server did not let us in within " + std::to_string(kStartTimeout.count()) + " ms";
+      return false;
+    }
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  std::ifstream(named) >> x_display_;
+  if (x_display_.empty()) error = "sway's X server has no name";
+  return !x_display_.empty();
 }
 
 std::string Sway::IpcSocket() const {
@@ -120,6 +163,15 @@ std::string Sway::IpcSocket() const {
 }
 
 std::vector<std::string> Sway::ClientEnvironment() const { return WaylandClientEnvironment(runtime_dir_, socket_); }
+
+std::vector<std::string> Sway::XClientEnvironment() const {
+  if (x_display_.empty()) return {};
+  // sway's clients' settings, the transparent pointer among them.
+  std::vector<std::string> env = ClientEnvironment();
+  std::erase_if(env, [](const std::string& entry) { return entry.starts_with("WAYLAND_DISPLAY="); });
+  SetVariable(env, "DISPLAY", x_display_);
+  return env;
+}
 
 ::testing::AssertionResult Sway::Command(const std::string& command) {
   const std::string said = (runtime_dir_ / "swaymsg-said").string();

@@ -23,6 +23,7 @@ struct Desktop {
   // On X: the window manager that runs, by name (LaunchOptions.window_manager); none on a bare server.
   const char* window_manager = nullptr;
   bool sway = false;  // the game runs on sway alone, with no X display
+  bool xwayland = false;  // with sway: the game is an X client of sway's Xwayland, with no Wayland socket
 };
 
 // How a failure and the list of tests name the desktop.
