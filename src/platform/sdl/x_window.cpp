@@ -73,7 +73,10 @@ bool IsShown(Display* d, Window w) {
 
 // The frame a reparenting window manager has put `w` into: the widths
 // between its client area and the outer edges of its ancestor just below the
-// root. Nothing while `w` is not shown or sits on the root itself.
+// root. Nothing while `w` is not shown. Such a window manager puts a window
+// into its frame before it shows it: one shown on the root itself has no
+// frame in X, and none is waited for (a Wayland compositor's X server, whose
+// compositor draws the frame outside X and places the window itself).
 std::optional<FrameWidths> FrameFromTree(Display* d, Window w) {
   Window root = 0, top = w;
   for (;;) {
@@ -85,9 +88,10 @@ std::optional<FrameWidths> FrameFromTree(Display* d, Window w) {
     if (parent == root) break;
     top = parent;
   }
+  if (!IsShown(d, w)) return std::nullopt;
+  if (top == w) return FrameWidths{};
   XWindowAttributes outer, inner;
-  if (top == w || !IsShown(d, w) || !XGetWindowAttributes(d, top, &outer) || !XGetWindowAttributes(d, w, &inner))
-    return std::nullopt;
+  if (!XGetWindowAttributes(d, top, &outer) || !XGetWindowAttributes(d, w, &inner)) return std::nullopt;
   int x = 0, y = 0;
   Window child = 0;
   if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) return std::nullopt;

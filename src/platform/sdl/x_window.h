@@ -40,8 +40,9 @@ std::optional<FrameWidths> XFrameOf(SDL_Window* window);
 
 // The frame around `window` once it is shown, waited for a little until the
 // window manager has framed it: _NET_FRAME_EXTENTS, or else the window it
-// has put the game's window into. Nothing when the display is not X or the
-// window manager shows no frame of either kind in time.
+// has put the game's window into (none, at once, when it shows the window on
+// the root itself). Nothing when the display is not X or the window manager
+// shows no frame of either kind in time.
 std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window);
 
 // Where the client area of `window` lies on the screen once it has stayed
