@@ -66,9 +66,7 @@ class Player {
       case 1: frm_.MouseMove(0, 0, in.Whole16(), in.Whole16()); break;
       case 2: Press(arg % 3 + 1, in.Whole16(), in.Whole16()); break;
       case 3: PressCell(in.Byte() % (kBoardCells * kBoardCells), arg); break;
-      case 4:
-        PointAt(InMenuBand(arg % 3));
-        break;  // onto a menu item
+      case 4: PointAt(InMenuBand(arg % 3)); break;  // onto a menu item
       case 5: OddCoordinates(in, arg); break;
       case 6: random_.Append({static_cast<float>(in.Byte()) / 256.0f}); break;  // the board's next draw
       default: Ticks(32 * (arg + 1)); break;
