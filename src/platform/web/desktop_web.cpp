@@ -44,9 +44,10 @@ EM_JS(void, SizeCanvas, (int width, int height), {
 });
 
 // Puts the `width` × `height` RGBA pixels at `rgba` on the canvas at (x, y).
+// The canvas's context is looked up once, not for every block of every tick.
 EM_JS(void, PutBlock, (const unsigned char* rgba, int x, int y, int width, int height), {
-  const canvas = document.getElementById("game");
-  const c = Module.gameContext || (Module.gameContext = canvas.getContext("2d", {alpha: false}));
+  const c = Module.gameContext ||
+            (Module.gameContext = document.getElementById("game").getContext("2d", {alpha: false}));
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   c.putImageData(new ImageData(pixels, width, height), x, y);
 });
