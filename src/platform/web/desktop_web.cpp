@@ -132,7 +132,7 @@ struct Desktop::Impl final : FramePresenter {
   explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
 
   int ScaleNow() const;
-  void Resize();
+  void FitCanvas();
   void Present(std::span<const Rect> blocks);
   void PresentAll();
   void PresentDamage(Surface& shown) override;
@@ -181,7 +181,12 @@ int Desktop::Impl::ScaleNow() const {
   return WholeScale(ratio, client_width, client_height, ScreenRoom{room[0], room[1], 0, 0});
 }
 
-void Desktop::Impl::Resize() { SizeCanvas(client_width * scale, client_height * scale); }
+// The scale chosen afresh for the client size and the page as they are now,
+// and the canvas sized to it.
+void Desktop::Impl::FitCanvas() {
+  scale = ScaleNow();
+  SizeCanvas(client_width * scale, client_height * scale);
+}
 
 void Desktop::Impl::Present(std::span<const Rect> blocks) {
   if (!running || shown == nullptr) return;
@@ -246,8 +251,7 @@ void Desktop::Impl::PointerMoved(int dom_buttons, double client_x, double client
 // screen) or a new room: the scale is chosen again and the whole picture
 // shown at it.
 void Desktop::Impl::PageResized() {
-  scale = ScaleNow();
-  Resize();
+  FitCanvas();
   PresentAll();
 }
 
@@ -321,8 +325,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   impl->setup = setup;
   impl->client_width = setup.width;
   impl->client_height = setup.height;
-  impl->scale = impl->ScaleNow();
-  impl->Resize();
+  impl->FitCanvas();
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 
@@ -332,8 +335,7 @@ void Desktop::SetClientSize(int w, int h) {
   if (w == impl_->client_width && h == impl_->client_height) return;
   impl_->client_width = w;
   impl_->client_height = h;
-  impl_->scale = impl_->ScaleNow();
-  impl_->Resize();
+  impl_->FitCanvas();
 }
 
 // The page keeps the canvas in the middle of its window.
