@@ -152,13 +152,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(wrong, 0, f"{what}: {wrong} pixels differ from the Linux game's by more than a glyph edge "
                                    f"({pictures.differing(shot, expected)} differ in all)")
 
+    def highlighted(self, item):
+        """Whether the title shows menu item `item` highlighted: blue in its band."""
+        _, y = menu_point(item)
+        blue = np.array([0, 0, 255], dtype=np.uint8)
+        return bool(np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)))
+
     def choose(self, item):
         """The pointer onto a menu item, the title's highlight of it, the press."""
         x, y = menu_point(item)
         self.move_to(x, y)
-        blue = np.array([0, 0, 255], dtype=np.uint8)
-        self.wait_until(lambda: np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)),
-                        f"menu item {item} to be highlighted")
+        self.wait_until(lambda: self.highlighted(item), f"menu item {item} to be highlighted")
         self.press(x, y)
 
     def follow(self, reference, step):
@@ -297,11 +301,6 @@ class RequestTest(PageTest):
 
 
 class PointerTest(PageTest):
-    def highlighted(self, item):
-        x, y = menu_point(item)
-        blue = np.array([0, 0, 255], dtype=np.uint8)
-        return bool(np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)))
-
     def test_a_button_held_from_the_canvas_keeps_moves_coming_off_it(self):
         self.start("seed=6")
         self.wait_until(self.title_shown, "the title")
