@@ -182,11 +182,15 @@ class PageTest(unittest.TestCase):
         x0, y0, x1, y1 = pictures.TIME_AREA
         rest[y0:y1, x0:x1] = expected[y0:y1, x0:x1]
         self.assert_looks_like(rest, expected, step["screen"])
+        self.assertTrue(self.times_shown(shot, reference, step),
+                        f"{step['screen']}: the time shown is none the Linux game shows while it waits")
+
+    def times_shown(self, shot, reference, step):
+        """The times of the Linux game's wait after `step` that look like the time `shot` shows."""
+        x0, y0, x1, y1 = pictures.TIME_AREA
         time_area = pictures.crop(shot, pictures.TIME_AREA)
-        width, height = x1 - x0, y1 - y0
-        matching = [value for value, file in step["times"]
-                    if pictures.misplaced(time_area, reference.picture(file, width, height)) == 0]
-        self.assertTrue(matching, f"{step['screen']}: the time shown is none the Linux game shows while it waits")
+        return [value for value, file in step["times"]
+                if pictures.misplaced(time_area, reference.picture(file, x1 - x0, y1 - y0)) == 0]
 
     def play(self, seed, mode, cells):
         reference = Reference(seed, mode, cells)
@@ -347,12 +351,10 @@ class SleepTest(PageTest):
 class FreezeTest(PageTest):
     def shown_time(self, reference):
         """The time the canvas shows, read against the Linux game's pictures of each time."""
-        area = pictures.crop(self.picture(), pictures.TIME_AREA)
-        x0, y0, x1, y1 = pictures.TIME_AREA
-        for value, file in reference.steps()[0]["times"]:
-            if pictures.misplaced(area, reference.picture(file, x1 - x0, y1 - y0)) == 0:
-                return value
-        self.fail("the time shown is none the Linux game shows")
+        shown = self.times_shown(self.picture(), reference, reference.steps()[0])
+        if not shown:
+            self.fail("the time shown is none the Linux game shows")
+        return shown[0]
 
     def test_a_page_the_browser_froze_drops_the_ticks_it_missed_and_ticks_on(self):
         if ARGS.browser != "chromium":
