@@ -153,10 +153,10 @@ class PageTest(unittest.TestCase):
                                    f"({pictures.differing(shot, expected)} differ in all)")
 
     def highlighted(self, item):
-        """Whether the title shows menu item `item` highlighted: blue in its band."""
-        _, y = menu_point(item)
+        """Whether the title shows menu item `item` highlighted: blue in its own band."""
         blue = np.array([0, 0, 255], dtype=np.uint8)
-        return bool(np.any(np.all(pictures.crop(self.picture(), (140, y - 9, 500, y + 63)) == blue, axis=2)))
+        band = tuple(LAYOUT["menu_bands"][item])
+        return bool(np.any(np.all(pictures.crop(self.picture(), band) == blue, axis=2)))
 
     def choose(self, item):
         """The pointer onto a menu item, the title's highlight of it, the press."""

@@ -77,19 +77,22 @@ std::string Json(const Rect& r) {
 
 // Where the browser tests look and press, each area as [x0, y0, x1, y1] with
 // its right and bottom edges left out: the picture, the board and its cell
-// size, the panels to come, the time's area, and a point on each menu item.
+// size, the panels to come, the time's area, a point on each menu item and
+// the band the pointer highlights it in.
 std::string LayoutJson() {
-  std::string previews, menu;
+  std::string previews, menu, bands;
   for (const Spot& p : kPreviews) {
     previews += (previews.empty() ? "" : ", ") + Json(Rect{p.x, p.y, p.x + kPanelSize, p.y + kPanelSize});
   }
   for (int item = 0; item < static_cast<int>(kMenu.size()); ++item) {
     const Spot at = InMenuBand(item);
     menu += (menu.empty() ? "[" : ", [") + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+    bands += (bands.empty() ? "" : ", ") + Json(MenuBandArea(item));
   }
   return "{\"picture\": [" + std::to_string(kGameWidth) + ", " + std::to_string(kGameHeight) +
          "], \"board\": " + Json(kBoardArea) + ", \"cell\": " + std::to_string(kPanelSize) + ", \"previews\": [" +
-         previews + "], \"time_area\": " + Json(kTimeShown) + ", \"menu\": [" + menu + "]}";
+         previews + "], \"time_area\": " + Json(kTimeShown) + ", \"menu\": [" + menu + "], \"menu_bands\": [" + bands +
+         "]}";
 }
 
 void Write(const Surface& s, const Rect& r, const std::string& path) {
