@@ -39,42 +39,24 @@ void AppendEscaped(unsigned code, std::string& out) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xFu];
 }
 
-// The length of the UTF-8 sequence that `lead` starts, 1 for any byte that
-// starts none (it is then escaped alone).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
-
-// The one character `bytes` encode, or nothing when they are not one whole
-// UTF-8 sequence.
-std::optional<char32_t> OneCharacter(std::string_view bytes) {
-  const std::u32string decoded = DecodeUtf8(bytes);
-  if (decoded.size() != 1 || (decoded[0] == U'\uFFFD' && bytes != "\uFFFD")) return std::nullopt;
-  return decoded[0];
-}
-
 }  // namespace
 
 std::string Echoed(std::string_view word) {
   std::string out = "'";
   std::size_t shown = 0, characters = 0;
   for (std::size_t i = 0; i < word.size(); ++characters) {
-    std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
-    const std::string_view bytes = word.substr(i, length);
-    const std::optional<char32_t> ch = OneCharacter(bytes);
-    if (!ch) length = 1;
-    i += length;
+    const Utf8Step step = DecodeUtf8At(word, i);
+    const std::string_view bytes = word.substr(i, step.length);
+    i += step.length;
     if (shown == kEchoedCharacters) continue;
     ++shown;
+    const std::optional<char32_t> ch = step.ch;
     if (!ch || IsControl(*ch)) {
       AppendEscaped(ch ? static_cast<unsigned>(*ch) : static_cast<unsigned char>(bytes[0]), out);
       continue;
     }
     if (*ch == U'\'' || *ch == U'\\') out += '\\';
-    out += word.substr(i - length, length);
+    out += bytes;
   }
   out += "'";
   if (characters > kEchoedCharacters) out += "... (" + std::to_string(characters) + " characters)";

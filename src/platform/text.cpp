@@ -82,18 +82,19 @@ std::optional<char32_t> DecodeAt(std::string_view text, std::size_t i, int lengt
 
 }  // namespace
 
+Utf8Step DecodeUtf8At(std::string_view text, std::size_t i) {
+  const int length = SequenceLength(static_cast<unsigned char>(text[i]));
+  if (const std::optional<char32_t> cp = DecodeAt(text, i, length)) return {cp, static_cast<std::size_t>(length)};
+  return {};
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const int length = SequenceLength(static_cast<unsigned char>(text[i]));
-    if (const std::optional<char32_t> cp = DecodeAt(text, i, length)) {
-      out.push_back(*cp);
-      i += static_cast<std::size_t>(length);
-    } else {
-      out.push_back(U'\uFFFD');
-      ++i;
-    }
+    const Utf8Step step = DecodeUtf8At(text, i);
+    out.push_back(step.ch.value_or(U'\uFFFD'));
+    i += step.length;
   }
   return out;
 }

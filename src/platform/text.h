@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,16 @@ class Font {
   std::string family_;
   std::string file_;
 };
+
+// One step through a UTF-8 text: the character that starts at a byte and
+// the bytes it takes.
+struct Utf8Step {
+  std::optional<char32_t> ch;  // nothing where the byte starts no whole, well-formed character
+  std::size_t length = 1;      // 1 for such a byte
+};
+// Called for each character of a UTF-8 text in turn, from i = 0 on by each
+// step's length: the step at text[i], i < text.size().
+Utf8Step DecodeUtf8At(std::string_view text, std::size_t i);
 
 // Code points of a UTF-8 text; a malformed byte stands for U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
