@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <thread>
 
@@ -317,63 +319,46 @@ void XClient::Destroy(XWindow window) {
   XSync(display_, False);
 }
 
-bool XClient::RequestClose(XWindow window) {
+bool XClient::SendClientMessage(XWindow to, long event_mask, XWindow window, const char* type,
+                                const std::array<long, 5>& data) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = window;
-  e.xclient.message_type = AtomNamed("WM_PROTOCOLS");
+  e.xclient.message_type = AtomNamed(type);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(AtomNamed("WM_DELETE_WINDOW"));
-  e.xclient.data.l[1] = CurrentTime;
-  const bool sent = XSendEvent(display_, window, False, NoEventMask, &e) != 0;
+  std::copy(data.begin(), data.end(), e.xclient.data.l);
+  const bool sent = XSendEvent(display_, to, False, event_mask, &e) != 0;
   XSync(display_, False);
   return sent;
+}
+
+bool XClient::AskWindowManager(XWindow window, const char* type, const std::array<long, 5>& data) {
+  return SendClientMessage(DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask, window, type,
+                           data);
+}
+
+bool XClient::RequestClose(XWindow window) {
+  return SendClientMessage(window, NoEventMask, window, "WM_PROTOCOLS",
+                           {static_cast<long>(AtomNamed("WM_DELETE_WINDOW")), CurrentTime});
 }
 
 bool XClient::AskWindowManagerToClose(XWindow window) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = AtomNamed("_NET_CLOSE_WINDOW");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = CurrentTime;
-  e.xclient.data.l[1] = 2;  // from a pager or the like, on the player's behalf
-  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
-                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
-  XSync(display_, False);
-  return sent;
+  constexpr long kFromAPager = 2;  // from a pager or the like, on the player's behalf
+  return AskWindowManager(window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromAPager});
 }
 
 bool XClient::AskWindowManagerForState(XWindow window, bool add, const std::vector<std::string>& states) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = AtomNamed("_NET_WM_STATE");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _REMOVE
+  std::array<long, 5> data{add ? 1 : 0};  // _NET_WM_STATE_ADD, _REMOVE
   for (std::size_t i = 0; i < states.size() && i < 2; ++i)
-    e.xclient.data.l[1 + i] = static_cast<long>(AtomNamed(states[i].c_str()));
-  e.xclient.data.l[3] = 2;  // on the player's behalf
-  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
-                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
-  XSync(display_, False);
-  return sent;
+    data[1 + i] = static_cast<long>(AtomNamed(states[i].c_str()));
+  data[3] = 2;  // on the player's behalf
+  return AskWindowManager(window, "_NET_WM_STATE", data);
 }
 
 bool XClient::AskWindowManagerForSize(XWindow window, int width, int height) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = AtomNamed("_NET_MOVERESIZE_WINDOW");
-  e.xclient.format = 32;
   constexpr long kWidthAndHeight = (1l << 10) | (1l << 11), kFromAPager = 2l << 12;
-  e.xclient.data.l[0] = kWidthAndHeight | kFromAPager;  // the window's own gravity
-  e.xclient.data.l[3] = width;
-  e.xclient.data.l[4] = height;
-  const bool sent = XSendEvent(display_, DefaultRootWindow(display_), False,
-                               SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
-  XSync(display_, False);
-  return sent;
+  // The window's own gravity.
+  return AskWindowManager(window, "_NET_MOVERESIZE_WINDOW", {kWidthAndHeight | kFromAPager, 0, 0, width, height});
 }
 
 std::optional<WindowGeometry> XClient::FramedGeometryOf(XWindow window) {

@@ -2,6 +2,7 @@
 // and asks to close the game's window as a window manager or a player would.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -148,6 +149,12 @@ class XClient {
 
  private:
   unsigned long AtomNamed(const char* name);
+  // Sends a 32-bit client message of `type` about `window`, with `data`, to
+  // `to` under `event_mask`, and waits until the server has it.
+  bool SendClientMessage(XWindow to, long event_mask, XWindow window, const char* type,
+                         const std::array<long, 5>& data);
+  // The same to the window manager: to the root, as its requests go.
+  bool AskWindowManager(XWindow window, const char* type, const std::array<long, 5>& data);
   std::optional<Surface> CaptureArea(XWindow drawable, const WindowGeometry& area);
   XWindow FindViewableBelow(XWindow parent, const std::string& name, int depth);
 
