@@ -45,10 +45,9 @@ TEST_F(DisplayTest, TheFirstFrameOfAGame) {
     const Surface& sheet = fresh.frm.PicPanels;
     expected.Face(kPreviews[0], sheet, 1).Face(kPreviews[1], sheet, 2).Face(kPreviews[2], sheet, 5);
     for (const ValueArea& area : {kScoreArea, kLevelArea, kTimeArea}) expected.Fill(area.area, Shade::Background);
-    const auto at = [](const ValueArea& v) { return TextPlace{.x = v.area.x0, .y = v.area.y0, .size = v.size}; };
-    expected.Text(at(kScoreArea), Shade::Blue, "SCORE       0")
-        .Text(at(kLevelArea), Shade::Blue, "     1")
-        .Text(at(kTimeArea), Shade::Blue, "   100");
+    expected.Text(ValueTextAt(kScoreArea), Shade::Blue, "SCORE       0")
+        .Text(ValueTextAt(kLevelArea), Shade::Blue, "     1")
+        .Text(ValueTextAt(kTimeArea), Shade::Blue, "   100");
     EXPECT_TRUE(SameArea(fresh.host.screen, expected.Picture(), kWholePicture));
 
     fresh.Tick();

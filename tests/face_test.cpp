@@ -126,7 +126,6 @@ TEST(StandInFace, TextsLieWhereTheReferenceFacePutsThem) {
     TextPlace at;
     const char* text;
   };
-  const auto value = [](const ValueArea& v) { return TextPlace{.x = v.area.x0, .y = v.area.y0, .size = v.size}; };
   const Text texts[] = {
       {.at = kTitle.at, .text = "ロクマス"},
       {.at = kBestScoresLabel.at, .text = "HI-SCORE"},
@@ -142,10 +141,10 @@ TEST(StandInFace, TextsLieWhereTheReferenceFacePutsThem) {
       {.at = kHeadings[1].at, .text = "LEVEL"},
       {.at = kHeadings[2].at, .text = "TIME"},
       {.at = kGameOver.at, .text = "GAME OVER"},
-      {.at = value(kScoreArea), .text = "SCORE12345678"},
-      {.at = value(kScoreArea), .text = "      30 × 4"},
-      {.at = value(kLevelArea), .text = " 32767"},
-      {.at = value(kTimeArea), .text = "  3277"},
+      {.at = ValueTextAt(kScoreArea), .text = "SCORE12345678"},
+      {.at = ValueTextAt(kScoreArea), .text = "      30 × 4"},
+      {.at = ValueTextAt(kLevelArea), .text = " 32767"},
+      {.at = ValueTextAt(kTimeArea), .text = "  3277"},
   };
   Font& game = OpenedGameFont();
   Font& reference = ReferenceFont();

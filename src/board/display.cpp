@@ -36,7 +36,7 @@ void PaintValue(DrawState& drawn, std::optional<std::string>& shown, const Value
   if (shown == text) return;
   const Rect& a = value.area;
   drawn.game.FillBox(a.x0, a.y0, a.x1 - 1, a.y1 - 1, kPalette.background);
-  Write(drawn, TextPlace{.x = a.x0, .y = a.y0, .size = value.size}, text);
+  Write(drawn, ValueTextAt(value), text);
   shown = std::move(text);
 }
 }  // namespace

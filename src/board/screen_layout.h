@@ -129,6 +129,10 @@ struct ValueArea {
   Rect area;
   int size = 0;
 };
+// Where a value area's text is written: at the area's top-left.
+constexpr TextPlace ValueTextAt(const ValueArea& value) {
+  return TextPlace{.x = value.area.x0, .y = value.area.y0, .size = value.size};
+}
 inline constexpr ValueArea kScoreArea{.area = {16, 416, 401, 480}, .size = 32};
 inline constexpr ValueArea kLevelArea{.area = {432, 272, 625, 337}, .size = 32};
 inline constexpr ValueArea kTimeArea{.area = {432, 400, 625, 465}, .size = 32};

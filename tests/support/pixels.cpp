@@ -80,8 +80,7 @@ Surface TextAlone(int width, int height, Color background, int x, int y, float p
 
 ::testing::AssertionResult ShowsValue(const Surface& shown, const ValueArea& value, float font_scale,
                                       std::string_view text) {
-  const TextPlace at{.x = value.area.x0, .y = value.area.y0, .size = value.size};
-  return ShowsText(shown, value.area, Shade::Background, at, font_scale, Shade::Blue, text);
+  return ShowsText(shown, value.area, Shade::Background, ValueTextAt(value), font_scale, Shade::Blue, text);
 }
 
 ::testing::AssertionResult ShowsFace(const Surface& shown, int x, int y, const Surface& sheet, int number,
