@@ -1,7 +1,8 @@
-# What the measuring scripts share (scripts/measure, measure-wayland and
-# measure-wine), sourced by each: a scratch directory and the programs
-# started, both gone when the script ends; an Xvfb of the script's own; and
-# the figures read from /proc (CPU time, resident memory) and their medians.
+# What the measuring scripts share (scripts/measure, measure-wayland,
+# measure-wine, measure-desktops and flood), sourced by each: a scratch
+# directory and the programs started, both gone when the script ends; an
+# Xvfb of the script's own; and the figures read from /proc (CPU time,
+# resident memory) and their medians.
 # The sourcing script runs under `set -euo pipefail`.
 
 work="$(mktemp -d)"
@@ -53,6 +54,16 @@ cleanup() {
 }
 trap 'cleanup || true' EXIT
 
+# wait_for_words FILE: waits up to 5 s for a program started in the
+# background to write its first words into FILE; fails if none came.
+wait_for_words() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # start_xvfb WIDTHxHEIGHTxDEPTH: starts an Xvfb on a free display, which the
 # server picks and says, and points DISPLAY at it. The file the number comes
 # in is emptied first: the redirection below empties it only once the
@@ -62,11 +73,7 @@ start_xvfb() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   started_now
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  wait_for_words "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
   start_session_bus
 }
@@ -80,11 +87,7 @@ start_session_bus() {
   rm -f "$work/bus"
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
   started_now
-  for _ in $(seq 100); do
-    [ -s "$work/bus" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/bus" ] || fail "the session bus did not start: $(cat "$work/bus.log")"
+  wait_for_words "$work/bus" || fail "the session bus did not start: $(cat "$work/bus.log")"
   DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
   export DBUS_SESSION_BUS_ADDRESS
 }
