@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bench_game.h"
-#include "platform/sdl/presenter.h"
+#include "platform/sdl/pixels/presenter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_game.h"
-#include "platform/sdl/presenter.h"
+#include "platform/sdl/pixels/presenter.h"
 
 namespace {
 

@@ -37,7 +37,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bundled_face.cpp
                    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_face.py ${ROKUMASU_WEB_FACE_SOURCE}
                    COMMENT "Reading the em box of the bundled face")
 target_sources(rokumasu_game PRIVATE ${CMAKE_BINARY_DIR}/bundled_face.cpp)
-add_subdirectory(src/platform/web)
 
 # Build tools run under node, reading and writing the build tree's files.
 foreach(tool rokumasu_make_ico rokumasu_drawn_characters)

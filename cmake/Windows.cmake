@@ -11,8 +11,6 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # tree so that no home directory is touched.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
 
-add_subdirectory(src/platform/win32)
-
 # The icon Explorer shows the program's file with, drawn by the game's own
 # icon code at build time (under wine), and the version, in its resources.
 enable_language(RC)

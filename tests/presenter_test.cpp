@@ -1,6 +1,6 @@
 // Putting the changed blocks of the picture on the window's pixels: exactly
 // those blocks, in the right place, in the window's own pixel format.
-#include "platform/sdl/presenter.h"
+#include "platform/sdl/pixels/presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@ void UseParentConsole();
 // that no connection the game makes takes its number and has the trace or a
 // library's warnings written into it; a write to a stream whose reader has
 // gone fails instead of ending the program; and the memory is kept in one
-// place for every thread (see report_stderr.cpp).
+// place for every thread (see sdl/report.cpp).
 void PrepareToPlay();
 
 // Called when the game cannot start: a line for the player saying that memory

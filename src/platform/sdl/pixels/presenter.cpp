@@ -1,5 +1,5 @@
 // Puts the changed parts of the shown surface on the window's pixels, each picture pixel a square of them.
-#include "platform/sdl/presenter.h"
+#include "platform/sdl/pixels/presenter.h"
 
 #include <algorithm>
 #include <cstring>

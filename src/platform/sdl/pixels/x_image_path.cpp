@@ -1,11 +1,11 @@
 // Drawing on an X window through an image of the window's own format, for screens whose format SDL's window surface
 // does not know: SDL takes a depth-30 screen (10 bits per channel) for 30 bits per pixel, finds no such format and
 // gives the window no surface at all.
-#include "platform/sdl/x_window_of.h"
+#include "platform/sdl/x11/window_of.h"
 
 #include <cstdlib>
 
-#include "platform/sdl/surface_path.h"
+#include "platform/sdl/pixels/surface_path.h"
 
 namespace {
 

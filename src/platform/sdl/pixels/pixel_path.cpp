@@ -1,7 +1,7 @@
 // The one place that chooses how the SDL desktop puts the picture on its window's pixels.
-#include "platform/sdl/pixel_path.h"
+#include "platform/sdl/pixels/pixel_path.h"
 
-#include "platform/sdl/x_window.h"
+#include "platform/sdl/x11/window.h"
 
 std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, int scale, std::string& error) {
   // Asked first: SDL's window surface, once asked for, holds a copy of the window's pixels to the end.

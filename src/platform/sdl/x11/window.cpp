@@ -1,5 +1,5 @@
 // The game's window on X: its caption, its frame and monitors, and presses at their own positions.
-#include "platform/sdl/x_window_of.h"
+#include "platform/sdl/x11/window_of.h"
 // Read as x_window_of.h reads Xlib: Xrender.h, which Xrandr.h brings in, has a Glyph too.
 #define Font XlibFont
 #define Glyph XlibGlyph
@@ -8,7 +8,7 @@
 #undef Font
 #undef Glyph
 
-#include "platform/sdl/x_window.h"
+#include "platform/sdl/x11/window.h"
 
 #include <algorithm>
 #include <bit>

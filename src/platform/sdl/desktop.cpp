@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/sdl/desktop_scale.h"
-#include "platform/sdl/no_display.h"
-#include "platform/sdl/pixel_path.h"
-#include "platform/sdl/stop_signals.h"
-#include "platform/sdl/x_errors.h"
-#include "platform/sdl/x_window.h"
+#include "platform/sdl/session/desktop_scale.h"
+#include "platform/sdl/session/no_display.h"
+#include "platform/sdl/pixels/pixel_path.h"
+#include "platform/sdl/session/stop_signals.h"
+#include "platform/sdl/x11/errors.h"
+#include "platform/sdl/x11/window.h"
 #include "platform/tick_trace.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/report.h"
-#include "platform/sdl/descriptors.h"
+#include "platform/sdl/session/descriptors.h"
 
 void ReportError(const Speaker& speaker, const std::string& line) {
   std::cerr << speaker.program << ": " << line << '\n';

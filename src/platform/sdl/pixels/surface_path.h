@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/sdl/pixel_path.h"
+#include "platform/sdl/pixels/pixel_path.h"
 
 class SurfacePath : public PixelPath {
  public:

@@ -1,12 +1,12 @@
 // Drawing on an X window straight from the picture's own pixels, at scale 1 on a screen whose pixels are the
 // picture's (0x00RRGGBB in 32 bits: the usual depth-24 screen). No copy of the picture is kept beside the picture
 // itself, where SDL's window surface would keep a second one of its size.
-#include "platform/sdl/x_window_of.h"
+#include "platform/sdl/x11/window_of.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/sdl/pixel_path.h"
+#include "platform/sdl/pixels/pixel_path.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SIGINT and SIGTERM end a start-up at once and a running game through SDL's quit event.
-#include "platform/sdl/stop_signals.h"
+#include "platform/sdl/session/stop_signals.h"
 
 #include <csignal>
 #include <iterator>

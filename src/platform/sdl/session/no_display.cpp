@@ -1,8 +1,8 @@
 // Why the game found no display: a server that refused it, one with every output off, a dead socket, too few
 // descriptors, or no session at all.
-#include "platform/sdl/no_display.h"
+#include "platform/sdl/session/no_display.h"
 
-#include "platform/sdl/descriptors.h"
+#include "platform/sdl/session/descriptors.h"
 
 #include <SDL_syswm.h>
 #include <sys/mman.h>

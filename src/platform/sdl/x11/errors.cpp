@@ -1,6 +1,6 @@
 // The game's X error handler: Xlib's default during start-up, a line for the player once the game runs, silence
 // once the window is being destroyed.
-#include "platform/sdl/x_errors.h"
+#include "platform/sdl/x11/errors.h"
 
 #include <X11/Xlib.h>
 

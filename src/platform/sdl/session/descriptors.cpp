@@ -1,8 +1,8 @@
 // How many more files the process may open, from its limit and the descriptors it holds, against what the game
 // needs to start on X or on Wayland.
-#include "platform/sdl/descriptors.h"
+#include "platform/sdl/session/descriptors.h"
 
-#include "platform/sdl/no_display.h"
+#include "platform/sdl/session/no_display.h"
 
 #include <dirent.h>
 #include <sys/resource.h>

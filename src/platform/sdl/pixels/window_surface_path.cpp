@@ -1,5 +1,5 @@
 // Drawing through SDL's window surface, the window's own framebuffer: the path of most X and other screens.
-#include "platform/sdl/surface_path.h"
+#include "platform/sdl/pixels/surface_path.h"
 
 namespace {
 class WindowSurface final : public SurfacePath {

@@ -1,6 +1,6 @@
 // Drawing through SDL's renderer, for video drivers that give a window no pixels of its own (Wayland).
-#include "platform/sdl/desktop_scale.h"
-#include "platform/sdl/pixel_path.h"
+#include "platform/sdl/session/desktop_scale.h"
+#include "platform/sdl/pixels/pixel_path.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The two pixel paths that draw into an SDL surface of the window's pixels: the copy, the margin, the update.
-#include "platform/sdl/surface_path.h"
+#include "platform/sdl/pixels/surface_path.h"
 
 #include <vector>
 
-#include "platform/sdl/presenter.h"
+#include "platform/sdl/pixels/presenter.h"
 
 namespace {
 // Holds `s` locked while it is written, where SDL asks for that.
