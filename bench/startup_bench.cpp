@@ -13,14 +13,17 @@
 #include <string>
 
 #include "bench_game.h"
+#include "window/game_face.h"
 
 namespace {
 
 std::unique_ptr<Font> OpenFreshFont(benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<Font> font = OpenGameFont(error);
-  if (!font) state.SkipWithError(("no font: " + error).c_str());
-  return font;
+  Result<std::unique_ptr<Font>> font = OpenGameFont();
+  if (!font) {
+    state.SkipWithError(("no font: " + font.Why()).c_str());
+    return nullptr;
+  }
+  return std::move(*font);
 }
 
 // Finding the face through fontconfig and opening it with FreeType.

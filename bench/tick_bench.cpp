@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "platform/frame_loop.h"
 #include "platform/sdl/pixels/presenter.h"
 
 namespace {
@@ -20,16 +21,14 @@ WindowPixels MakeWindowPixels() {
 }
 
 // A desktop that presents into window pixels in memory once the handler
-// has returned, as the frame loop does; a game tick's refresh adds nothing
-// to that.
+// has returned, as the frame loop does.
 class PresentingHost : public HeadlessHost {
  public:
-  void Refresh(Surface&) override {}
-  void PresentChanged(Surface& shown) {
-    const Damage changed = shown.TakeDamage();
-    if (changed.Empty()) return;
-    benchmark::DoNotOptimize(CopyToTarget(pixels.get(), shown, changed.Rects(), Placement{}));
+  bool Present(const Surface& picture, std::span<const Rect> changed, bool) override {
+    benchmark::DoNotOptimize(CopyToTarget(pixels.get(), picture, changed, Placement{}));
+    return true;
   }
+  void PresentChanged(Surface& shown) { PresentChanges(*this, shown); }
   WindowPixels pixels = MakeWindowPixels();
 };
 

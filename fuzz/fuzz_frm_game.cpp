@@ -52,7 +52,7 @@ constexpr std::size_t kOddCount = sizeof kOdd / sizeof kOdd[0];
 class Player {
  public:
   void Play(Bytes& in) {
-    while (in.More() && !host_.closed && ticks_ < kMaxTicks) Event(in);
+    while (in.More() && !frm_.Closed() && ticks_ < kMaxTicks) Event(in);
   }
 
  private:
@@ -115,7 +115,6 @@ class Player {
   }
 
   Scene scene_;
-  HeadlessHost& host_ = scene_.host;
   ScriptedRandom& random_ = scene_.random;  // plays back the draws the input gives, then a fixed engine
   FrmGame& frm_ = scene_.frm;
   BoardAccess& board_ = scene_.board;

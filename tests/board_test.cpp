@@ -172,14 +172,8 @@ TEST_F(BoardTest, GameOverOnAnEmptyBoardEndsItsWipeInTheNextFrame) {
 TEST_F(BoardTest, AClickLeftOverWhenTheTimeRanOutIsDroppedByTheNextStart) {
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Layout({"......", "......", "......", "......", "......", "......"}, 4, 4);
-  s.board.Time() = 1;
   s.ClickCell(5, 5);  // a target now, but not in the next game's opening
-  s.Tick();
-  ASSERT_EQ(s.board.State(), B::Over);
-  s.Ticks(5);
-  s.ClickCell(0, 0);
-  s.Tick();
-  ASSERT_EQ(s.frm.InGame, WindowState::Title);
+  ASSERT_EQ(s.EndByTime(), "");
   ASSERT_TRUE(s.StartAndOpen(GameMode::Endless));
   s.Tick();
   EXPECT_EQ(s.board.State(), B::Waiting);
@@ -208,13 +202,7 @@ TEST_F(BoardTest, AGameThatEndedInTheMiddleOfAChainLeavesNothingToTheNext) {
   ASSERT_EQ(s.board.Chain(), 3) << "the chain waits for the next placement";
   ASSERT_GT(s.board.Score(), 0);
   ASSERT_EQ(s.board.Level(), 3);
-  s.board.Time() = 1;
-  s.Tick();
-  ASSERT_EQ(s.board.State(), B::Over);
-  s.Ticks(5);
-  s.ClickCell(0, 0);
-  s.Tick();
-  ASSERT_EQ(s.frm.InGame, WindowState::Title);
+  ASSERT_EQ(s.EndByTime(), "");
 
   // The same three numbers come up again.
   const std::int16_t coming[] = {s.board.Current(), s.board.NextNum(0), s.board.NextNum(1)};

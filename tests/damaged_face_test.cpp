@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "window/frm_game.h"
+#include "window/game_face.h"
 
 namespace {
 
@@ -79,11 +79,11 @@ TEST(DamagedFaceTest, IsRefusedWithTheFaceAndWhatIsWrongWithIt) {
         << "<fontconfig><dir>" << (dir / "fonts").string() << "</dir><cachedir>" << (dir / "cache").string()
         << "</cachedir></fontconfig>\n";
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
-    std::string error;
-    EXPECT_EQ(OpenGameFont(error), nullptr);
-    EXPECT_EQ(error, "The face IPAGothic in " + (dir / "fonts" / "ipag.ttf").string() +
-                         " cannot draw the game's characters (" + damage.fault +
-                         "); reinstall or remove that file.");
+    const Result<std::unique_ptr<Font>> opened = OpenGameFont();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.Why(), "The face IPAGothic in " + (dir / "fonts" / "ipag.ttf").string() +
+                                " cannot draw the game's characters (" + damage.fault +
+                                "); reinstall or remove that file.");
   }
   std::filesystem::remove_all(dir);
 }

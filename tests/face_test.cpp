@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "support/pixels.h"
 #include "support/scene.h"
+#include "window/game_face.h"
 
 namespace {
 
@@ -106,12 +107,14 @@ Font& ReferenceFont() {
     OpenedGameFont();  // first, so that the game chose among the offered faces alone
     // The font reads its fontconfig file afresh for each choice.
     setenv("FONTCONFIG_FILE", Env("ROKUMASU_REFERENCE_FONTS"), 1);
-    std::string error;
-    FaceWanted reference = kGameFace;
+    FaceWanted reference = GameFace();
     reference.families = {"IPAGothic"};
-    auto f = Font::Open(reference, error);
-    EXPECT_NE(f, nullptr) << error;
-    return f;
+    Result<std::unique_ptr<Font>> f = Font::Open(reference);
+    if (!f) {
+      ADD_FAILURE() << f.Why();
+      return std::unique_ptr<Font>();
+    }
+    return std::move(*f);
   }();
   return *font;
 }

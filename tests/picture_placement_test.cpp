@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "board/screen_layout.h"
 #include "platform/window_scale.h"
-#include "window/frm_game.h"
 
 namespace {
 

@@ -141,7 +141,7 @@ class Soak {
         ActInGame();
       }
       if (::testing::Test::HasFatalFailure()) return;
-      if (t_->host.closed) {
+      if (t_->frm.Closed()) {
         ++tally_.closes;
         NewTable();
         continue;
@@ -210,7 +210,7 @@ class Soak {
     if (!title_shown_) {
       ASSERT_EQ(frm().InGame, WindowState::Title)
           << "a press before the title is shown again starts nothing" << Where();
-      ASSERT_FALSE(t_->host.closed) << "nor ends the program" << Where();
+      ASSERT_FALSE(t_->frm.Closed()) << "nor ends the program" << Where();
       ++tally_.unseen_title_presses;
       return;
     }
@@ -222,7 +222,7 @@ class Soak {
       BeginGame();
     } else {
       ASSERT_EQ(frm().InGame, WindowState::Title) << "a press off the menu, hover " << hover << Where();
-      ASSERT_EQ(t_->host.closed, hover == kQuitItem) << "hover " << hover << Where();
+      ASSERT_EQ(t_->frm.Closed(), hover == kQuitItem) << "hover " << hover << Where();
     }
   }
 

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/font_face.h"
 #include "platform/surface.h"
-#include "window/frm_game.h"
+#include "window/game_face.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ Rect ChangedBox(const Surface& before, const Surface& after) {
 class TextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string error;
-    FaceWanted wanted = kGameFace;
+    FaceWanted wanted = GameFace();
     wanted.required = AllGameChars();
-    font_ = Font::Open(wanted, error).release();
-    ASSERT_NE(font_, nullptr) << error;
+    Result<std::unique_ptr<Font>> opened = Font::Open(wanted);
+    ASSERT_TRUE(opened) << opened.Why();
+    font_ = opened->release();
   }
   static void TearDownTestSuite() {
     delete font_;
@@ -74,17 +75,20 @@ class TextTest : public ::testing::Test {
 Font* TextTest::font_ = nullptr;
 
 TEST_F(TextTest, OpensOneOfTheGameFamiliesFromAFile) {
-  EXPECT_NE(std::find(kGameFamilies.begin(), kGameFamilies.end(), font().Family()), kGameFamilies.end())
-      << font().Family();
+  const std::vector<std::string> families = GameFace().families;
+  EXPECT_NE(std::find(families.begin(), families.end(), font().Family()), families.end()) << font().Family();
   EXPECT_FALSE(font().File().empty());
 }
 
 // The line is shown exactly when no Japanese face is there to draw it: a
-// Japanese face name in it would come out as empty boxes.
+// Japanese face name in it would come out as empty boxes. It ends with how
+// this system installs one.
 TEST(TextOpen, TheLineForAMissingFaceIsReadableWithoutAJapaneseFace) {
-  const auto outside_ascii = std::find_if(kNoGameFontLine.begin(), kNoGameFontLine.end(),
-                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  EXPECT_EQ(outside_ascii, kNoGameFontLine.end()) << kNoGameFontLine;
+  const std::string line = NoFaceFound(GameFace()).line;
+  const auto outside_ascii =
+      std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  EXPECT_EQ(outside_ascii, line.end()) << line;
+  EXPECT_TRUE(line.ends_with(kFaceInstallHint)) << line;
 }
 
 TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
@@ -95,16 +99,16 @@ TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
   };
   const Case cases[] = {
       {"unknown family", {"No Such Face"}, "ロ"},
-      {"character no face has", kGameFamilies, "ロ\U0010FFFD"},
+      {"character no face has", GameFace().families, "ロ\U0010FFFD"},
       {"no family at all", {}, "ロ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
     const FaceWanted wanted{
         .families = c.families, .required = c.required, .language = "ja", .none_found = "no face for the test"};
-    EXPECT_EQ(Font::Open(wanted, error), nullptr);
-    EXPECT_EQ(error, "no face for the test");
+    const Result<std::unique_ptr<Font>> opened = Font::Open(wanted);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.Why(), std::string("no face for the test; ") + kFaceInstallHint);
   }
 }
 
@@ -224,28 +228,30 @@ TEST(ReferenceFaceCells, AsciiAndTheHalfWidthFormsTakeHalfACellAndTheRestAWholeO
 // kept in the middle of the cell; with no rule each keeps the face's width.
 TEST(TextCells, TheFontFitsEachCharacterToTheCellTheRuleHandedToItGives) {
   constexpr float kPoints = 16 * kScale;
-  std::string error;
-  const std::unique_ptr<Font> game = OpenGameFont(error);
-  ASSERT_NE(game, nullptr) << error;
-  FaceWanted all_half = kGameFace;
+  Result<std::unique_ptr<Font>> opened = OpenGameFont();
+  ASSERT_TRUE(opened) << opened.Why();
+  const std::unique_ptr<Font>& game = *opened;
+  FaceWanted all_half = GameFace();
   all_half.families = {game->Family()};
   all_half.half_cell = [](char32_t) { return true; };
   FaceWanted none = all_half;
   none.half_cell = nullptr;
-  const std::unique_ptr<Font> halved = Font::Open(all_half, error);
-  const std::unique_ptr<Font> unfitted = Font::Open(none, error);
-  ASSERT_TRUE(halved && unfitted) << error;
+  Result<std::unique_ptr<Font>> halved_font = Font::Open(all_half);
+  Result<std::unique_ptr<Font>> unfitted_font = Font::Open(none);
+  ASSERT_TRUE(halved_font && unfitted_font) << halved_font.Why() << unfitted_font.Why();
+  Font& halved = **halved_font;
+  Font& unfitted = **unfitted_font;
   const int half = game->GlyphOf(U'H', kPoints).advance;
   for (const char32_t ch : {U'ロ', U'ク', U'ゲ'}) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(ch));
     const Glyph& whole = game->GlyphOf(ch, kPoints);
     ASSERT_NEAR(whole.advance, 2 * half, 1) << "a full-width character in the game's cells";
-    EXPECT_EQ(unfitted->GlyphOf(ch, kPoints).advance, whole.advance);
-    const Glyph& narrowed = halved->GlyphOf(ch, kPoints);
+    EXPECT_EQ(unfitted.GlyphOf(ch, kPoints).advance, whole.advance);
+    const Glyph& narrowed = halved.GlyphOf(ch, kPoints);
     EXPECT_NEAR(narrowed.advance, half, 1);
     EXPECT_EQ(narrowed.left, whole.left + (narrowed.advance - whole.advance) / 2) << "moved into the middle";
   }
-  EXPECT_EQ(halved->GlyphOf(U'H', kPoints).advance, half) << "a half-width character stays as it is";
+  EXPECT_EQ(halved.GlyphOf(U'H', kPoints).advance, half) << "a half-width character stays as it is";
 }
 
 // 16 × 4/3 pt is 28.44 px: rounding it to 21 pt (28 px) would lose the

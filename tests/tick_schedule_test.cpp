@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "window/frm_game.h"
+#include "window/game_facts.h"
 
 namespace {
 

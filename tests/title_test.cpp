@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/pixels.h"
 #include "support/scene.h"
+#include "window/game_face.h"
 
 namespace {
 struct TitleTest : ::testing::Test {
@@ -119,7 +120,7 @@ TEST_F(TitleTest, APressActsOnTheItemUnderItself) {
     if (c.started) {
       EXPECT_EQ(fresh.board.Mode(), *c.started);
     }
-    EXPECT_EQ(fresh.host.closed, c.closed);
+    EXPECT_EQ(fresh.frm.Closed(), c.closed);
     EXPECT_EQ(fresh.frm.MouseX, c.press.x) << "the press is where the pointer is now";
     EXPECT_EQ(fresh.frm.MouseY, c.press.y);
   }
@@ -144,14 +145,10 @@ TEST_F(TitleTest, TheSecondClickOfADoubleClickThatEndsAGameIsIgnored) {
     SCOPED_TRACE(c.name);
     Scene fresh;
     ASSERT_TRUE(fresh.StartAndOpen(GameMode::Endless));
-    fresh.board.Time() = 1;
-    fresh.Ticks(6);               // the time runs out and the wipe ends
-    fresh.PressMenuItem(c.item);  // the first click dismisses the game
-    fresh.Tick();
-    ASSERT_EQ(fresh.frm.InGame, WindowState::Title);
+    ASSERT_EQ(fresh.EndByTime(InMenuBand(c.item)), "");  // the first click dismisses the game
     fresh.PressMenuItem(c.item);  // the second, before the next tick
     EXPECT_EQ(fresh.frm.InGame, WindowState::Title) << "no game starts from a title not yet shown";
-    EXPECT_FALSE(fresh.host.closed);
+    EXPECT_FALSE(fresh.frm.Closed());
     EXPECT_GT(CountColor(fresh.host.screen, kWholePicture, Shade::Yellow), 0) << "the game's last frame is on screen";
 
     fresh.Tick();
@@ -161,7 +158,7 @@ TEST_F(TitleTest, TheSecondClickOfADoubleClickThatEndsAGameIsIgnored) {
     if (c.started_after) {
       EXPECT_EQ(fresh.board.Mode(), *c.started_after);
     }
-    EXPECT_EQ(fresh.host.closed, c.closed_after);
+    EXPECT_EQ(fresh.frm.Closed(), c.closed_after);
   }
 }
 
@@ -208,11 +205,7 @@ TEST_F(TitleTest, AFinishedGameRaisesTheBestScoreOfItsModeOnly) {
   s.PressMenuItem(static_cast<int>(GameMode::Puzzle));
   ASSERT_TRUE(s.StartAndOpen(GameMode::Puzzle));
   s.board.Score() = 4321;
-  s.board.Time() = 1;
-  s.Ticks(6);
-  s.ClickCell(0, 0);  // dismisses the ended game
-  s.Tick();
-  ASSERT_EQ(s.frm.InGame, WindowState::Title);
+  ASSERT_EQ(s.EndByTime(), "");
   s.Tick();
   const Surface& g = s.host.screen;
   const float scale = s.frm.FontScale;

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "window/frm_game.h"
+#include "board/screen_layout.h"
 
 namespace {
 

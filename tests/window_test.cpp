@@ -1,6 +1,7 @@
 // The game window: start-up, the frame tick and the routing of the mouse.
 #include <gtest/gtest.h>
 
+#include "platform/frame_loop.h"
 #include "support/pixels.h"
 #include "support/scene.h"
 
@@ -20,7 +21,7 @@ TEST(WindowLoad, OpensOnTheBackgroundThenDrawsTheTitleAtTheScreensTextSize) {
   EXPECT_EQ(s.host.client_width, 640);
   EXPECT_EQ(s.host.client_height, 480);
   EXPECT_TRUE(s.host.centred);
-  s.host.Present(s.frm.PicGame);
+  PresentChanges(s.host, s.frm.PicGame);
   ASSERT_EQ(s.host.screen.Width(), 640);
   ASSERT_EQ(s.host.screen.Height(), 480);
   EXPECT_TRUE(AllColor(s.host.screen, kWholePicture, Shade::Background));
@@ -52,11 +53,7 @@ TEST_F(WindowTest, EveryTicksPictureReachesTheScreen) {
     EXPECT_TRUE(SameArea(s.host.screen, s.frm.PicGame, kWholePicture)) << "game frame " << frame;
   }
 
-  s.board.Time() = 1;
-  s.Ticks(6);
-  s.ClickCell(0, 0);  // dismisses the ended game
-  s.Tick();
-  ASSERT_EQ(s.frm.InGame, WindowState::Title);
+  ASSERT_EQ(s.EndByTime(), "");
   EXPECT_TRUE(SameArea(s.host.screen, s.frm.PicGame, kWholePicture)) << "the game's last frame";
   EXPECT_GT(Yellow(), 200) << "\"GAME OVER\" is on the screen for the tick that ends the game";
   s.Tick();

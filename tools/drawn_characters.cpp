@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "window/frm_game.h"
+#include "window/game_face.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "window/frm_game.h"
+#include "window/icon.h"
 
 namespace {
 constexpr int kWindowsSizes[] = {16, 24, 32, 48, 64, 256};

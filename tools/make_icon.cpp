@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/frm_game.h"
+#include "window/icon.h"
 
 namespace {
 // The icon's 0xAARRGGBB pixels as bytes R, G, B, A, row after row.

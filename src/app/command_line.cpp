@@ -66,8 +66,8 @@ std::string Echoed(std::string_view word) {
 namespace {
 
 // Applies an option's value (null when it takes none) to the command line;
-// returns false, with the reason in line.error, when the value is refused.
-using Apply = bool (*)(const char* value, CommandLine& line);
+// fails with the reason when the value is refused.
+using Apply = Outcome (*)(const char* value, CommandLine& line);
 
 struct OptionEntry {
   const char* name;
@@ -77,24 +77,29 @@ struct OptionEntry {
 };
 
 // --scale N: a whole number from 1 to 8.
-bool ApplyScale(const char* value, CommandLine& line) {
+Outcome ApplyScale(const char* value, CommandLine& line) {
   const std::string_view text(value);
   int scale = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
   if (error == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= kMaxScale) {
     line.options.scale = scale;
-    return true;
+    return Done{};
   }
-  line.error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not " + Echoed(text);
-  return false;
+  return Failure{"--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not " + Echoed(text)};
 }
 
 static_assert(kMaxScale == 8, "the help text of --scale names the largest scale");
 constexpr OptionEntry kOptions[] = {
     {"help", nullptr, "show this help and exit",
-     [](const char*, CommandLine& line) { line.action = Action::kHelp; return true; }},
+     [](const char*, CommandLine& line) -> Outcome {
+       line.action = Action::kHelp;
+       return Done{};
+     }},
     {"version", nullptr, "show the version and exit",
-     [](const char*, CommandLine& line) { line.action = Action::kVersion; return true; }},
+     [](const char*, CommandLine& line) -> Outcome {
+       line.action = Action::kVersion;
+       return Done{};
+     }},
     {"scale", "N", "enlarge the window N times, 1 to 8 (default: desktop's scale)", ApplyScale},
 };
 
@@ -126,13 +131,13 @@ int Answer(const std::string& text, const char* what) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (std::fflush(stdout) == 0 && written) return 0;
   const int why = errno;
-  ReportError(kSpeaker, std::string("cannot write ") + what + " to standard output" +
-              (why != 0 ? std::string(": ") + std::strerror(why) : std::string()));
+  ReportError(kSpeaker, Failure{std::string("cannot write ") + what + " to standard output" +
+                                (why != 0 ? std::string(": ") + std::strerror(why) : std::string())});
   return 1;
 }
 
-CommandLine Refused(std::string error) {
-  return {.action = Action::kRefuse, .options = {}, .error = std::move(error)};
+CommandLine Refused(std::string why) {
+  return {.action = Action::kRefuse, .options = {}, .refusal = Failure{std::move(why)}};
 }
 
 // The reason for getopt_long's '?' or ':' about the word argv[optind - 1].
@@ -154,7 +159,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   while ((result = getopt_long(argc, argv, ":", table.data(), nullptr)) != -1) {
     const OptionEntry* entry = OptionOf(result);
     if (!entry) return Refused(Mistake(result, argv[optind - 1]));
-    if (!entry->apply(optarg, line)) return Refused(line.error);
+    if (Outcome applied = entry->apply(optarg, line); !applied) return Refused(applied.Why());
     if (line.action != Action::kPlay) return line;
   }
   if (optind < argc) return Refused("unexpected argument " + Echoed(argv[optind]));
@@ -190,6 +195,6 @@ int AnswerWithoutPlaying(const CommandLine& line) {
     case Action::kPlay:
       break;
   }
-  ReportError(kSpeaker, line.error + " (see 'rokumasu --help')");
+  ReportError(kSpeaker, Failure{line.refusal.line + " (see 'rokumasu --help')"});
   return 2;
 }

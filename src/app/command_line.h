@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
+
 // What the command line asks for beyond the defaults.
 struct Options {
   int scale = 0;  // picture pixels drawn as scale x scale window pixels; 0: as the desktop says
@@ -13,7 +15,7 @@ struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kRefuse };
   Action action = Action::kPlay;
   Options options;
-  std::string error;  // why it is refused, for kRefuse
+  Failure refusal;  // why it is refused, for kRefuse
 };
 
 // Reads argv in the GNU manner (long options, permuted arguments); stops at

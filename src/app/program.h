@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/report.h"
-#include "window/frm_game.h"
+#include "window/game_facts.h"
 
 inline constexpr char kProgramName[] = "rokumasu";
 inline constexpr Speaker kSpeaker{kProgramName, kWindowCaption};

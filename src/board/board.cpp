@@ -16,8 +16,6 @@ std::int16_t DrawNumber(Random& random) {
   assert(n >= 1 && n <= 5);
   return n;
 }
-
-bool OnBoard(int column, int row) { return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells; }
 }  // namespace
 
 CBoard::CBoard(Random& random) : random_(random) {

@@ -1,6 +1,10 @@
 // One game: the 36 panels, the numbers to come, score, time, level, the best
 // scores of both modes, and the state machine that turns each frame into one
-// step of play.
+// step of play. CBoard's members are defined by concern: the state machine
+// in board.cpp, the merge rules (AddAround, Judge, CreditMerge) in
+// rules.cpp, the puzzle mode (PlaceBlocks, ClearStageIfDone) in puzzle.cpp,
+// and the drawing (Paint and the Paint* steps, HiScoreString, ScoreString)
+// in display.cpp.
 #pragma once
 
 #include <array>
@@ -37,6 +41,11 @@ inline constexpr std::int16_t kOpeningRows = 6;
 inline constexpr std::int16_t kWipeRunning = 1;
 inline constexpr std::int16_t kWipeDone = 0;
 
+// Whether (column, row) is a cell of the board.
+constexpr bool OnBoard(int column, int row) {
+  return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells;
+}
+
 class CBoard {
  public:
   // Takes its numbers from `random`. Called once, at start-up.
@@ -60,11 +69,11 @@ class CBoard {
   void Update();
 
  private:
-  // Merge rules.
+  // Merge rules (rules.cpp).
   std::int16_t AddAround();
   void Judge();
   void CreditMerge();
-  // Queries and steps of the state machine.
+  // Queries and steps of the state machine (board.cpp).
   std::int16_t FindColor(PanelColor col) const;
   bool FindState(PanelState st) const;
   std::int16_t MarkTargets();
@@ -73,10 +82,10 @@ class CBoard {
   void StepOpening();
   void StepWaiting();
   void PlaceClick();
-  // Puzzle mode.
+  // Puzzle mode (puzzle.cpp).
   void PlaceBlocks();
   void ClearStageIfDone();
-  // Display.
+  // Display (display.cpp).
   void PaintHeadings(DrawState& drawn) const;
   // The cells drawn in a frame, bit kBoardCells × column + row.
   using Cells = std::bitset<kBoardCells * kBoardCells>;

@@ -14,8 +14,6 @@ struct Offset {
 // A cell's neighbours, always looked at in this order: left, right, up, down.
 constexpr std::array<Offset, 4> kNeighbours = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
-bool OnBoard(int column, int row) { return column >= 0 && column < kBoardCells && row >= 0 && row < kBoardCells; }
-
 // In the endless mode a merge step buys f time per merged panel and chain
 // step beyond the first, and f shrinks as the level rises.
 std::int64_t TimeFactor(std::int16_t level) { return std::max(1, 10 - level / 5); }

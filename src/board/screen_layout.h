@@ -188,3 +188,4 @@ constexpr Spot InMenuBand(int item) {
 
 // The line at the foot of the title screen.
 inline constexpr TextPlace kCreditAt{.x = 116, .y = 442, .size = 16};
+inline constexpr char kCreditLine[] = "ロクマス  2026  Mouse only";

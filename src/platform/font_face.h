@@ -11,6 +11,11 @@
 
 #include "platform/text.h"
 
+// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
+inline constexpr int kSurfaceDpi = 96;
+// The em of a face drawn at `size64` (1/64 points), in the surface's pixels.
+constexpr double EmPixels(long size64) { return static_cast<double>(size64) / 64.0 * kSurfaceDpi / 72.0; }
+
 class FontFace {
  public:
   virtual ~FontFace() = default;
@@ -29,6 +34,15 @@ struct OpenedFace {
 
 // The first of `wanted.families` the system has that holds every character
 // of `required` (`wanted.required` decoded), for `wanted.language` where the
-// renderer can tell languages apart; null face and `error` set to
-// `wanted.none_found` when none does, or to why the renderer could not start.
-OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error);
+// renderer can tell languages apart; fails with NoFaceFound(wanted) when none
+// does, or with why the renderer could not start.
+Result<OpenedFace> OpenFirstFace(const FaceWanted& wanted, const std::u32string& required);
+
+// How the player installs a face the game can use on this system: a
+// sentence in the imperative, in Latin letters, since it is shown where no
+// Japanese face is. Each system's text.cpp defines it.
+extern const char kFaceInstallHint[];
+
+// What the player is told when none of `wanted.families` will do: what is
+// missing, and how this system installs it.
+Failure NoFaceFound(const FaceWanted& wanted);

@@ -1,59 +1,52 @@
-// The one frame loop of every desktop: ticks on the grid of the game's period, each presented once, and the title's
-// sleep until input.
+// The one frame loop of every system: ticks on the grid of the game's period, pointer events between them, each
+// handler's drawing presented once as it returns, and the title's sleep until input.
 #include "platform/frame_loop.h"
 
 #include <algorithm>
-#include <limits>
+#include <climits>
+#include <utility>
 
 #include "platform/tick_schedule.h"
 #include "platform/tick_trace.h"
 
-namespace {
-// Whole milliseconds to wait for events before the tick due in `left_us`.
-int WaitMs(std::int64_t left_us) {
-  return static_cast<int>(std::min<std::int64_t>(WaitMsBeforeTick(left_us), std::numeric_limits<int>::max()));
+void PresentChanges(Desktop& desktop, Surface& picture, bool whole) {
+  const Damage& changed = picture.Changed();
+  if (!whole && changed.Empty()) return;
+  if (!desktop.Present(picture, changed.Rects(), whole)) return;
+  picture.TakeDamage();
+  TracePresent();
 }
-}  // namespace
 
-FrameLoop::FrameLoop(FramePresenter& presenter, std::int64_t period_us, SteadyClock clock)
-    : presenter_(presenter), period_us_(period_us), clock_(std::move(clock)) {}
+FrameLoop::FrameLoop(Desktop& desktop, Surface& picture, GameHandlers game, std::int64_t period_us, SteadyClock clock)
+    : desktop_(desktop), picture_(picture), game_(std::move(game)), period_us_(period_us), clock_(std::move(clock)) {}
 
-void FrameLoop::Run(BlockingDesktop& desktop, Surface& shown, const WindowEvents& events) {
-  if (closing_) return;
-  Start(shown, events);
-  for (FrameWait wait = Step(); wait.until != FrameWait::Until::kClosed; wait = Step()) {
-    const bool for_input = wait.until == FrameWait::Until::kInput;
-    if (!desktop.WaitForEvent(for_input ? BlockingDesktop::kNoTimeout : WaitMs(wait.due_us - clock_()))) continue;
-    Woken();
-    // The event that ended the wait first; a tick that falls due while events
-    // are handled comes before the rest of them.
-    while (desktop.DeliverEvent() && !closing_ && !TickIsDue(due_us_, clock_())) {
+Outcome FrameLoop::Run() {
+  if (game_.closed && game_.closed()) return Done{};  // closed before it was shown: no tick
+  Input shown = desktop_.Show(*this);
+  due_us_ = clock_();
+  for (FrameWait wait = Step(std::move(shown)); wait.until != FrameWait::Until::kClosed;
+       wait = Step(desktop_.Wait(wait))) {
+  }
+  if (!lost_.empty()) return Failure{lost_};
+  return Done{};
+}
+
+FrameWait FrameLoop::Step(Input input) {
+  Woken();
+  Take(std::move(input));
+  // The event that ended the wait comes first; a tick that falls due while
+  // events are handled comes before the rest of them.
+  if (!closing_ && !pending_.empty()) DispatchNext();
+  while (!closing_) {
+    if (const std::int64_t now = clock_(); TickIsDue(due_us_, now)) {
+      RunTick(now);
+    } else if (!pending_.empty()) {
+      DispatchNext();
+    } else {
+      break;
     }
   }
-}
-
-void FrameLoop::Start(Surface& shown, const WindowEvents& events) {
-  shown_ = &shown;
-  events_ = &events;
-  due_us_ = clock_();
-  asleep_ = false;
-}
-
-FrameWait FrameLoop::Step() {
-  Woken();
-  for (std::int64_t now = clock_(); !closing_ && TickIsDue(due_us_, now); now = clock_()) {
-    TraceTick(due_us_);
-    Handle([&] {
-      if (events_->tick) events_->tick();
-    });
-    due_us_ = NextTickDue(due_us_, now, period_us_);
-  }
-  if (closing_) return FrameWait{FrameWait::Until::kClosed, due_us_};
-  if (events_->waits_for_input && events_->waits_for_input()) {
-    asleep_ = true;
-    return FrameWait{FrameWait::Until::kInput, due_us_};
-  }
-  return FrameWait{FrameWait::Until::kDueTime, due_us_};
+  return NextWait();
 }
 
 void FrameLoop::Woken() {
@@ -62,28 +55,56 @@ void FrameLoop::Woken() {
   due_us_ = NextTickDueAfterSleep(due_us_, clock_(), period_us_);
 }
 
-void FrameLoop::PointerMoved(int held, float x, float y) {
-  Woken();
+// A closed window takes nothing more; a repaint comes before the pointer
+// events that came with it.
+void FrameLoop::Take(Input input) {
+  if (closing_) return;
+  if (input.closed) {
+    closing_ = true;
+    lost_ = std::move(input.lost);
+    return;
+  }
+  if (input.repaint) PresentChanges(desktop_, picture_, true);
+  pending_.insert(pending_.end(), input.pointer.begin(), input.pointer.end());
+}
+
+void FrameLoop::DispatchNext() {
+  const PointerEvent e = pending_.front();
+  pending_.pop_front();
   Handle([&] {
-    if (events_->mouse_move) events_->mouse_move(held, x, y);
+    if (e.kind == PointerEvent::Kind::kPress) {
+      if (game_.mouse_down) game_.mouse_down(e.buttons, e.x, e.y);
+    } else if (game_.mouse_move) {
+      game_.mouse_move(e.buttons, e.x, e.y);
+    }
   });
 }
 
-void FrameLoop::ButtonPressed(MouseButton button, float x, float y) {
-  Woken();
+void FrameLoop::RunTick(std::int64_t now) {
+  TraceTick(due_us_);
   Handle([&] {
-    if (events_->mouse_down) events_->mouse_down(ButtonCode(button), x, y);
+    if (game_.tick) game_.tick();
   });
-}
-
-void FrameLoop::Refresh(Surface& shown) {
-  if (!in_handler_ && !closing_) presenter_.PresentDamage(shown);
+  due_us_ = NextTickDue(due_us_, now, period_us_);
 }
 
 template <typename Handler>
 void FrameLoop::Handle(const Handler& handler) {
-  in_handler_ = true;
   handler();
-  in_handler_ = false;
-  if (!closing_) presenter_.PresentDamage(*shown_);
+  if (game_.closed && game_.closed()) closing_ = true;
+  if (!closing_) PresentChanges(desktop_, picture_);
+}
+
+FrameWait FrameLoop::NextWait() {
+  if (closing_) return FrameWait{FrameWait::Until::kClosed, due_us_};
+  if (game_.waits_for_input && game_.waits_for_input()) {
+    asleep_ = true;
+    return FrameWait{FrameWait::Until::kInput, due_us_};
+  }
+  return FrameWait{FrameWait::Until::kDueTime, due_us_};
+}
+
+int WaitTimeoutMs(const FrameWait& wait, std::int64_t now_us) {
+  if (wait.until != FrameWait::Until::kDueTime) return kWaitForInputOnly;
+  return static_cast<int>(std::min<std::int64_t>(WaitMsBeforeTick(wait.due_us - now_us), INT_MAX));
 }

@@ -1,8 +1,8 @@
 // Where the shown picture lies in the window's pixels, and where the pointer is on the picture.
 #include "platform/picture_placement.h"
 
-Placement Centred(const Surface& shown, int width, int height, int scale) {
-  return Placement{(width - shown.Width() * scale) / 2, (height - shown.Height() * scale) / 2, scale};
+Placement Centred(int picture_width, int picture_height, int width, int height, int scale) {
+  return Placement{(width - picture_width * scale) / 2, (height - picture_height * scale) / 2, scale};
 }
 
 Rect OnWindow(const Rect& r, const Placement& at) {

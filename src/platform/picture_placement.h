@@ -12,7 +12,10 @@ struct Placement {
 };
 
 // The picture centred in a window of `width` × `height` pixels at `scale`.
-Placement Centred(const Surface& shown, int width, int height, int scale);
+Placement Centred(int picture_width, int picture_height, int width, int height, int scale);
+inline Placement Centred(const Surface& shown, int width, int height, int scale) {
+  return Centred(shown.Width(), shown.Height(), width, height, scale);
+}
 
 // The window pixels that picture pixels `r` become.
 Rect OnWindow(const Rect& r, const Placement& at);

@@ -2,9 +2,9 @@
 // process's standard streams kept safe to write to.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "platform/failure.h"
 
 // Who tells the player: the program's name, which begins each line it
 // writes on stderr ("rokumasu: ..."), and the caption of the box a line is
@@ -14,9 +14,9 @@ struct Speaker {
   std::string_view caption;
 };
 
-// Called when the game cannot start or refuses its command line: `line`
-// for the player, told as `speaker`.
-void ReportError(const Speaker& speaker, const std::string& line);
+// Called when the game cannot start or refuses its command line: the
+// failure's line for the player, told as `speaker`.
+void ReportError(const Speaker& speaker, const Failure& failure);
 
 // Lets what the program prints (--help, --version, a refusal) reach the
 // terminal it was started from. A program of the Windows subsystem has no
@@ -31,12 +31,15 @@ void UseParentConsole();
 // place for every thread (see sdl/report.cpp).
 void PrepareToPlay();
 
-// Called when the game cannot start: a line for the player saying that memory
-// ran out, when the process cannot have a few megabytes more; nothing when
-// it can, and the reason found is the one to give.
-std::optional<std::string> OutOfMemoryLine();
+// Called when the game could not start with `found`: that memory ran out
+// instead, when the process cannot have a few megabytes more; else `found`,
+// the reason to give (report.cpp, beside this header).
+Failure OutOfMemoryOr(Failure found);
+// Each system's line for a process out of memory, with what the player can
+// do about it.
+Failure OutOfMemory();
 
-// Called before the font and the window are opened: a line for the player
-// when the process may open too few more files for them (ulimit -n), which
-// would make one of them fail as something else; nothing when it may.
-std::optional<std::string> TooFewFilesLine();
+// Called before the font and the window are opened: fails with a line for
+// the player when the process may open too few more files for them (ulimit
+// -n), which would make one of them fail as something else.
+Outcome CanOpenEnoughFiles();

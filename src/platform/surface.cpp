@@ -1,10 +1,8 @@
-// A kept image in memory: boxes, discs, text and block copies, all clipped.
+// A kept image in memory: boxes, discs and block copies, all clipped (its text is drawn in text.cpp).
 #include "platform/surface.h"
 
 #include <algorithm>
 #include <cassert>
-
-#include "platform/text.h"
 
 namespace {
 Rect Union(const Rect& a, const Rect& b) {
@@ -127,84 +125,6 @@ void Surface::Circle(int cx, int cy, int r, Color outline) {
       MutableRow(y)[x] = edge ? outline : FillColor;
     }
   }
-}
-
-namespace {
-// `color` laid over `dst` with `coverage` out of 255, each channel rounded:
-// (s·c + d·(255 − c) + 127) ÷ 255. Red and blue are worked out side by side
-// in the two halves of one word (neither half can carry into the other), and
-// x ÷ 255 is (x + 1 + x / 256) / 256, exact for every x this can give.
-Color Blend(Color color, Color dst, unsigned coverage) {
-  constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
-  const std::uint32_t rest = 255 - coverage;
-  const std::uint32_t rb = (color & kRedBlue) * coverage + (dst & kRedBlue) * rest + 0x007F007Fu;
-  const std::uint32_t g = ((color & kGreen) >> 8) * coverage + ((dst & kGreen) >> 8) * rest + 0x7Fu;
-  const std::uint32_t rb_out = ((rb + 0x00010001u + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
-  const std::uint32_t g_out = ((g + 1 + (g >> 8)) >> 8) << 8;
-  return rb_out | g_out;
-}
-}  // namespace
-
-void Surface::BlendMemo::KeyTo(Color text, Color below) {
-  if (text == color && below == under) return;
-  color = text;
-  under = below;
-  known = {};
-}
-
-Color Surface::BlendMemo::Over(unsigned coverage) {
-  std::uint64_t& word = known[coverage >> 6];
-  const std::uint64_t bit = std::uint64_t{1} << (coverage & 63);
-  if ((word & bit) == 0) {
-    out[coverage] = Blend(color, under, coverage);
-    word |= bit;
-  }
-  return out[coverage];
-}
-
-Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color, const Rect& clip) {
-  // Keyed to what lies under the glyph's first partly inked pixel: the
-  // background it is drawn on, nearly always.
-  bool keyed = false;
-  Rect inked{clip.x1, clip.y1, clip.x0, clip.y0};
-  for (const InkRun& run : g.runs) {
-    const int y = top + run.row;
-    const int x0 = std::max(left + run.col, clip.x0), x1 = std::min(left + run.col + run.length, clip.x1);
-    if (y < clip.y0 || y >= clip.y1 || x0 >= x1) continue;
-    inked = Rect{std::min(inked.x0, x0), std::min(inked.y0, y), std::max(inked.x1, x1), std::max(inked.y1, y + 1)};
-    Color* line = MutableRow(y);
-    if (run.full) {
-      std::fill(line + x0, line + x1, color);
-      continue;
-    }
-    const std::uint8_t* coverage = &g.coverage[static_cast<std::size_t>(run.row * g.width + (x0 - left))];
-    if (!keyed) {
-      blends_.KeyTo(color, line[x0]);
-      keyed = true;
-    }
-    for (int x = x0; x < x1; ++x) {
-      const Color under = line[x];
-      line[x] = under == blends_.under ? blends_.Over(coverage[x - x0]) : Blend(color, under, coverage[x - x0]);
-    }
-  }
-  return inked;
-}
-
-void Surface::Print(std::string_view text) { Print(text, Rect{0, 0, width_, height_}); }
-
-void Surface::Print(std::string_view text, const Rect& within) {
-  assert(font_ != nullptr && "a surface that draws text needs a font");
-  const Rect clip = Intersection(within, Rect{0, 0, width_, height_});
-  const LineMetrics line = font_->Metrics(FontSize);
-  const int baseline = CurrentY + line.ascent;
-  int pen = CurrentX;
-  for (char32_t ch : DecodeUtf8(text)) {
-    const Glyph& g = font_->GlyphOf(ch, FontSize);
-    if (!clip.Empty()) damage_.Add(DrawGlyph(g, pen + g.left, baseline - g.top, TextColor, clip));
-    pen += g.advance;
-  }
-  CurrentX = 0;
-  CurrentY += line.height;
 }
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {

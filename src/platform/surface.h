@@ -50,6 +50,9 @@ class Damage {
   std::size_t count_ = 0;
 };
 
+// Its members are defined in surface.cpp, but for the text's (Print,
+// DrawGlyph and the blends of BlendMemo), which lie beside the glyphs they
+// draw, in text.cpp.
 class Surface {
  public:
   Surface() = default;
@@ -69,7 +72,7 @@ class Surface {
   FillStyle Fill = FillStyle::Transparent;
   int CurrentX = 0;
   int CurrentY = 0;
-  float FontSize = 9.0f;  // points; a point is 96/72 pixels
+  float FontSize = 9.0f;  // points (EmPixels, platform/font_face.h)
   Color TextColor = 0;
   void SetFont(Font* font) { font_ = font; }
 

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -11,9 +12,6 @@
 #include "platform/surface.h"
 
 namespace {
-
-// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
-constexpr double kDpi = 96;
 
 // The size in 1/64 points that `points` is drawn at, kept within sizes a
 // face accepts.
@@ -124,8 +122,6 @@ struct Font::Impl {
     return it->second;
   }
 
-  static double EmPixels(long char_size) { return static_cast<double>(char_size) / 64.0 * kDpi / 72.0; }
-
   // A character the face lacks leaves no ink and moves on by half an em.
   static Glyph Blank(long char_size) {
     Glyph g;
@@ -147,12 +143,14 @@ Font::Font(std::unique_ptr<Impl> impl, std::string family, std::string file)
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Open(const FaceWanted& wanted, std::string& error) {
-  OpenedFace opened = OpenFirstFace(wanted, DecodeUtf8(wanted.required), error);
-  if (!opened.face) return nullptr;
-  return std::unique_ptr<Font>(new Font(std::make_unique<Impl>(std::move(opened.face), wanted.half_cell),
-                                        std::move(opened.family), std::move(opened.file)));
+Result<std::unique_ptr<Font>> Font::Open(const FaceWanted& wanted) {
+  Result<OpenedFace> opened = OpenFirstFace(wanted, DecodeUtf8(wanted.required));
+  if (!opened) return opened.Failed();
+  return std::unique_ptr<Font>(new Font(std::make_unique<Impl>(std::move(opened->face), wanted.half_cell),
+                                        std::move(opened->family), std::move(opened->file)));
 }
+
+Failure NoFaceFound(const FaceWanted& wanted) { return Failure{wanted.none_found + "; " + kFaceInstallHint}; }
 
 const Glyph& Font::GlyphOf(char32_t ch, float points) {
   Impl::SizeCache& size = impl_->At(points);
@@ -173,4 +171,85 @@ void PrintAt(Surface& pic, int x, int y, std::string_view text, const Rect& with
   pic.CurrentX = x;
   pic.CurrentY = y;
   pic.Print(text, within);
+}
+
+// Text on a surface: its glyphs laid over the image, each edge pixel blended
+// by its coverage.
+
+namespace {
+// `color` laid over `dst` with `coverage` out of 255, each channel rounded:
+// (s·c + d·(255 − c) + 127) ÷ 255. Red and blue are worked out side by side
+// in the two halves of one word (neither half can carry into the other), and
+// x ÷ 255 is (x + 1 + x / 256) / 256, exact for every x this can give.
+Color Blend(Color color, Color dst, unsigned coverage) {
+  constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
+  const std::uint32_t rest = 255 - coverage;
+  const std::uint32_t rb = (color & kRedBlue) * coverage + (dst & kRedBlue) * rest + 0x007F007Fu;
+  const std::uint32_t g = ((color & kGreen) >> 8) * coverage + ((dst & kGreen) >> 8) * rest + 0x7Fu;
+  const std::uint32_t rb_out = ((rb + 0x00010001u + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
+  const std::uint32_t g_out = ((g + 1 + (g >> 8)) >> 8) << 8;
+  return rb_out | g_out;
+}
+}  // namespace
+
+void Surface::BlendMemo::KeyTo(Color text, Color below) {
+  if (text == color && below == under) return;
+  color = text;
+  under = below;
+  known = {};
+}
+
+Color Surface::BlendMemo::Over(unsigned coverage) {
+  std::uint64_t& word = known[coverage >> 6];
+  const std::uint64_t bit = std::uint64_t{1} << (coverage & 63);
+  if ((word & bit) == 0) {
+    out[coverage] = Blend(color, under, coverage);
+    word |= bit;
+  }
+  return out[coverage];
+}
+
+Rect Surface::DrawGlyph(const Glyph& g, int left, int top, Color color, const Rect& clip) {
+  // Keyed to what lies under the glyph's first partly inked pixel: the
+  // background it is drawn on, nearly always.
+  bool keyed = false;
+  Rect inked{clip.x1, clip.y1, clip.x0, clip.y0};
+  for (const InkRun& run : g.runs) {
+    const int y = top + run.row;
+    const int x0 = std::max(left + run.col, clip.x0), x1 = std::min(left + run.col + run.length, clip.x1);
+    if (y < clip.y0 || y >= clip.y1 || x0 >= x1) continue;
+    inked = Rect{std::min(inked.x0, x0), std::min(inked.y0, y), std::max(inked.x1, x1), std::max(inked.y1, y + 1)};
+    Color* line = MutableRow(y);
+    if (run.full) {
+      std::fill(line + x0, line + x1, color);
+      continue;
+    }
+    const std::uint8_t* coverage = &g.coverage[static_cast<std::size_t>(run.row * g.width + (x0 - left))];
+    if (!keyed) {
+      blends_.KeyTo(color, line[x0]);
+      keyed = true;
+    }
+    for (int x = x0; x < x1; ++x) {
+      const Color under = line[x];
+      line[x] = under == blends_.under ? blends_.Over(coverage[x - x0]) : Blend(color, under, coverage[x - x0]);
+    }
+  }
+  return inked;
+}
+
+void Surface::Print(std::string_view text) { Print(text, Rect{0, 0, width_, height_}); }
+
+void Surface::Print(std::string_view text, const Rect& within) {
+  assert(font_ != nullptr && "a surface that draws text needs a font");
+  const Rect clip = Intersection(within, Rect{0, 0, width_, height_});
+  const LineMetrics line = font_->Metrics(FontSize);
+  const int baseline = CurrentY + line.ascent;
+  int pen = CurrentX;
+  for (char32_t ch : DecodeUtf8(text)) {
+    const Glyph& g = font_->GlyphOf(ch, FontSize);
+    if (!clip.Empty()) damage_.Add(DrawGlyph(g, pen + g.left, baseline - g.top, TextColor, clip));
+    pen += g.advance;
+  }
+  CurrentX = 0;
+  CurrentY += line.height;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/surface.h"
 
 // A stretch of one row of a glyph in which every pixel is inked, either all
@@ -53,16 +54,18 @@ struct FaceWanted {
   // the middle of the cell this gives it, so that the texts after it keep
   // their columns. Null: every face keeps its own widths.
   bool (*half_cell)(char32_t ch) = nullptr;
-  std::string none_found;  // the line for the player when no family will do
+  // What the player is told is missing when no family will do; the text
+  // renderer adds how its system installs one (kFaceInstallHint).
+  std::string none_found;
 };
 
 class Font {
  public:
   // Finds the first of the families that the system has and that holds
-  // every required character. Returns null and sets `error` to
-  // `wanted.none_found` when none does (or to why the renderer could not
-  // start).
-  static std::unique_ptr<Font> Open(const FaceWanted& wanted, std::string& error);
+  // every required character; fails with `wanted.none_found` and the
+  // system's install hint when none does, or with why the renderer could not
+  // start.
+  static Result<std::unique_ptr<Font>> Open(const FaceWanted& wanted);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

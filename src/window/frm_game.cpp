@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "platform/window_host.h"
 
 namespace {
 // A pointer coordinate as a 16-bit whole number; the desktop keeps them in
@@ -22,16 +22,16 @@ std::int16_t ToInt16(double v) {
 
 float FontScaleFor(int twips_per_pixel) { return 20.0f / static_cast<float>(twips_per_pixel); }
 
-FrmGame::FrmGame(WindowHost& host, Random& random, Font& font) : host_(host), random_(random), font_(font) {}
+FrmGame::FrmGame(Desktop& desktop, Random& random, Font& font) : desktop_(desktop), random_(random), font_(font) {}
 
 FrmGame::~FrmGame() = default;
 
 void FrmGame::Load() {
-  const int tx = host_.TwipsPerPixelX();
+  const int tx = desktop_.TwipsPerPixelX();
   FontScale = FontScaleFor(tx);
   random_.SeedFromClock();
-  host_.SetClientSize(kGameWidth, kGameHeight);
-  host_.CentreOnScreen();
+  desktop_.SetClientSize(kGameWidth, kGameHeight);
+  desktop_.CentreOnScreen();
   PicGame.Resize(kGameWidth, kGameHeight);
   PicGame.SetFont(&font_);
   // What shows between the window's first display and the first title frame.
@@ -51,9 +51,9 @@ void FrmGame::Timer() {
   drawn_.title_shown.reset();  // the game draws over the whole title
   board_->Update();
   board_->Paint(drawn_);
+  // The game's last frame too reaches the screen as the tick returns: the
+  // frame loop presents what every tick drew, block copies and all.
   if (!board_->CheckGame()) InGame = WindowState::Title;
-  // A game tick ends by bringing what it drew to the screen at once.
-  host_.Refresh(PicGame);
 }
 
 void FrmGame::MouseMove(int, int, float x, float y) {

@@ -1,7 +1,9 @@
 // The window's icon: the white face of number 1 in small.
+#include "window/icon.h"
+
 #include <cassert>
 
-#include "window/frm_game.h"
+#include "platform/surface.h"
 
 namespace {
 // The size the picture was designed at; its multiples are this picture

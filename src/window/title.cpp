@@ -4,14 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window_host.h"
 #include "window/frm_game.h"
-
-const char kCreditLine[] = "ロクマス  2026  Mouse only";
-
-const char kDrawnCharacters[] =
-    "ロクマス HI-SCORE HITASURA: PUZZLE: ひたすらモード ぱずるモード ゲームをやめる "
-    "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 Mouse only";
 
 namespace {
 // The menu item under the pointer, by the bands of the layout; any other
@@ -74,6 +67,6 @@ void FrmGame::PressOnTitle(float x, float y) {
     board_->Start(static_cast<GameMode>(Hover));
     InGame = WindowState::Game;
   } else if (Hover == kQuitItem) {
-    host_.Close();
+    closed_ = true;
   }
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game_session.h"
-#include "window/frm_game.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr std::chrono::milliseconds kSettleTimeout{3000};
 constexpr std::chrono::milliseconds kPollPeriod{50};
 constexpr int kMiddleCol = 2, kMiddleRow = 2;  // a target of every opening
 
-class DesktopTest : public ::testing::TestWithParam<Desktop> {
+class DesktopTest : public ::testing::TestWithParam<TestedDesktop> {
  protected:
   void SetUp() override { ASSERT_TRUE(game.Launch(On(GetParam()))); }
 
@@ -107,7 +106,7 @@ std::function<::testing::AssertionResult(GameSession&)> SwayCommand(const std::s
 const std::vector<std::string> kMaximised{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
 const std::vector<std::string> kFullScreen{"_NET_WM_STATE_FULLSCREEN"};
 
-std::vector<Request> RequestsOn(const Desktop& desktop) {
+std::vector<Request> RequestsOn(const TestedDesktop& desktop) {
   if (desktop.sway) {
     return {
         {"tiled", SwayCommand("floating disable"), SwayCommand("floating enable"), Answer::kImposes},
@@ -186,12 +185,14 @@ TEST_P(DesktopTest, TheWindowNamesTheDesktopEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(LinuxDesktops()),
-                         [](const ::testing::TestParamInfo<Desktop>& tried) { return std::string(tried.param.name); });
+                         [](const ::testing::TestParamInfo<TestedDesktop>& tried) {
+                           return std::string(tried.param.name);
+                         });
 
 // On X the frame the window manager draws is centred on the screen, its middle within a pixel of the screen's. Not on
 // sway's Xwayland: sway puts every floating window's client area in the middle of the output, whatever the window
 // asks for, and its title bar stands above that.
-class FrameTest : public ::testing::TestWithParam<Desktop> {};
+class FrameTest : public ::testing::TestWithParam<TestedDesktop> {};
 
 TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
   GameSession game;
@@ -206,15 +207,17 @@ TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
       << "frame from y = " << frame->y << ", " << frame->height << " high";
 }
 
-std::vector<Desktop> XDesktops() {
-  std::vector<Desktop> on_x;
-  for (const Desktop& desktop : LinuxDesktops()) {
+std::vector<TestedDesktop> XDesktops() {
+  std::vector<TestedDesktop> on_x;
+  for (const TestedDesktop& desktop : LinuxDesktops()) {
     if (!desktop.wayland && !desktop.sway) on_x.push_back(desktop);
   }
   return on_x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FrameTest, ::testing::ValuesIn(XDesktops()),
-                         [](const ::testing::TestParamInfo<Desktop>& tried) { return std::string(tried.param.name); });
+                         [](const ::testing::TestParamInfo<TestedDesktop>& tried) {
+                           return std::string(tried.param.name);
+                         });
 
 }  // namespace

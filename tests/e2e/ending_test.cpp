@@ -11,7 +11,7 @@
 
 namespace {
 
-class EndingTest : public ::testing::TestWithParam<Desktop> {
+class EndingTest : public ::testing::TestWithParam<TestedDesktop> {
  protected:
   // Launching waits for the title screen on the desktop.
   void SetUp() override { ASSERT_TRUE(game.Launch(On(GetParam()))); }
@@ -32,9 +32,11 @@ TEST_P(EndingTest, ACloseRequestInTheMiddleOfAGameEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, EndingTest, ::testing::ValuesIn(Tested().desktops),
-                         [](const ::testing::TestParamInfo<Desktop>& tried) { return std::string(tried.param.name); });
+                         [](const ::testing::TestParamInfo<TestedDesktop>& tried) {
+                           return std::string(tried.param.name);
+                         });
 
-class StopSignalTest : public ::testing::TestWithParam<std::tuple<Desktop, int>> {};
+class StopSignalTest : public ::testing::TestWithParam<std::tuple<TestedDesktop, int>> {};
 
 TEST_P(StopSignalTest, EndsTheProgramDuringAGame) {
   const auto& [desktop, signal_number] = GetParam();
@@ -45,9 +47,9 @@ TEST_P(StopSignalTest, EndsTheProgramDuringAGame) {
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
 }
 
-std::vector<Desktop> DesktopsWithStopSignals() {
-  std::vector<Desktop> with;
-  for (const Desktop& desktop : Tested().desktops) {
+std::vector<TestedDesktop> DesktopsWithStopSignals() {
+  std::vector<TestedDesktop> with;
+  for (const TestedDesktop& desktop : Tested().desktops) {
     if (desktop.stop_signals) with.push_back(desktop);
   }
   return with;
@@ -56,7 +58,7 @@ std::vector<Desktop> DesktopsWithStopSignals() {
 INSTANTIATE_TEST_SUITE_P(Desktops, StopSignalTest,
                          ::testing::Combine(::testing::ValuesIn(DesktopsWithStopSignals()),
                                             ::testing::Values(SIGTERM, SIGINT)),
-                         [](const ::testing::TestParamInfo<std::tuple<Desktop, int>>& tried) {
+                         [](const ::testing::TestParamInfo<std::tuple<TestedDesktop, int>>& tried) {
                            return std::string(std::get<0>(tried.param).name) + "_SIG" +
                                   sigabbrev_np(std::get<1>(tried.param));
                          });

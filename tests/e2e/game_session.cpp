@@ -12,8 +12,6 @@
 #include <random>
 #include <thread>
 
-#include "window/frm_game.h"
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -122,7 +120,7 @@ std::string WithHome(std::string text, const std::string& home) {
 
 }  // namespace
 
-LaunchOptions On(const Desktop& desktop) {
+LaunchOptions On(const TestedDesktop& desktop) {
   LaunchOptions options;
   options.wayland = desktop.wayland;
   options.sway = desktop.sway;
@@ -131,11 +129,11 @@ LaunchOptions On(const Desktop& desktop) {
   return options;
 }
 
-const Desktop kXDesktop{"X", false, SendCloseMessage, true};
-const Desktop kWaylandDesktop{"Wayland", true, PressFramesCloseButton, true};
-const Desktop kWineDesktop{"Wine", false, SendCloseMessage, false};
-const std::vector<Desktop>& LinuxDesktops() {
-  static const std::vector<Desktop> desktops{
+const TestedDesktop kXDesktop{"X", false, SendCloseMessage, true};
+const TestedDesktop kWaylandDesktop{"Wayland", true, PressFramesCloseButton, true};
+const TestedDesktop kWineDesktop{"Wine", false, SendCloseMessage, false};
+const std::vector<TestedDesktop>& LinuxDesktops() {
+  static const std::vector<TestedDesktop> desktops{
       {"Openbox", false, AskWindowManagerToClose, true, "openbox"},
       {"Fluxbox", false, AskWindowManagerToClose, true, "fluxbox"},
       {"I3", false, AskWindowManagerToClose, true, "i3"},

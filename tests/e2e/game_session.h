@@ -63,7 +63,7 @@ struct LaunchOptions {
 };
 
 // The game's session on `desktop`, as LaunchOptions.
-LaunchOptions On(const Desktop& desktop);
+LaunchOptions On(const TestedDesktop& desktop);
 
 class GameSession {
  public:

@@ -5,7 +5,6 @@
 #include "game_session.h"
 #include "support/pixels.h"
 #include "support/scene.h"
-#include "window/frm_game.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 class GameSession;
 
 // A desktop a game is played on, and what differs there for the tests.
-struct Desktop {
+struct TestedDesktop {
   const char* name;  // the last part of a parameterised test's name: X, Wayland, Wine
   bool wayland;      // the game runs on weston alone, with no X display; else it is a client of the test's X server
   // The player's request to close the window during a game: the window manager's close message on X, the close
@@ -27,19 +27,19 @@ struct Desktop {
 };
 
 // How a failure and the list of tests name the desktop.
-inline void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.name; }
+inline void PrintTo(const TestedDesktop& desktop, std::ostream* out) { *out << desktop.name; }
 
-extern const Desktop kXDesktop;
-extern const Desktop kWaylandDesktop;
-extern const Desktop kWineDesktop;
+extern const TestedDesktop kXDesktop;
+extern const TestedDesktop kWaylandDesktop;
+extern const TestedDesktop kWineDesktop;
 // The Linux program's desktops beyond the bare X server and weston: window
 // managers on X, and sway. A function, since suites are instantiated from
 // it while the program's statics are made.
-const std::vector<Desktop>& LinuxDesktops();
+const std::vector<TestedDesktop>& LinuxDesktops();
 
 struct TestedGame {
   std::vector<std::string> command;       // the program, or the command that runs it (wine and its prefix first)
-  std::vector<Desktop> desktops;          // each suite parameterised by desktop runs on each of these
+  std::vector<TestedDesktop> desktops;    // each suite parameterised by desktop runs on each of these
   std::chrono::milliseconds end_timeout;  // ending the program, once asked
 };
 

@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds kEndTimeout{10000};
 constexpr std::chrono::milliseconds kEndTimeout{2000};
 #endif
 
-std::vector<Desktop> Desktops() {
-  std::vector<Desktop> desktops{kXDesktop, kWaylandDesktop};
+std::vector<TestedDesktop> Desktops() {
+  std::vector<TestedDesktop> desktops{kXDesktop, kWaylandDesktop};
   desktops.insert(desktops.end(), LinuxDesktops().begin(), LinuxDesktops().end());
   return desktops;
 }

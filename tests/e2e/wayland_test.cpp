@@ -11,7 +11,6 @@
 
 #include "game_session.h"
 #include "tested_game.h"
-#include "window/frm_game.h"
 
 namespace {
 

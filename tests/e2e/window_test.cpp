@@ -12,7 +12,7 @@
 #include "game_session.h"
 #include "screen_reading.h"
 #include "support/pixels.h"
-#include "window/frm_game.h"
+#include "window/icon.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game_session.h"
 #include "stage_plan.h"
 #include "support/pixels.h"
+#include "window/icon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window/frm_game.h"
+#include "window/icon.h"
 
 namespace {
 constexpr std::uint32_t kClear = 0x00000000, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;

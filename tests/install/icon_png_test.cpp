@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window/frm_game.h"
+#include "window/icon.h"
 
 namespace {
 struct PngPixels {

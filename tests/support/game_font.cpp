@@ -6,17 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "window/frm_game.h"
+#include "window/game_face.h"
 
 Font& OpenedGameFont() {
   static const std::unique_ptr<Font> font = [] {
-    std::string error;
-    auto f = OpenGameFont(error);
+    Result<std::unique_ptr<Font>> f = OpenGameFont();
     if (!f) {
-      std::cerr << "no font for this run: " << error << "\n";
+      std::cerr << "no font for this run: " << f.Why() << "\n";
       std::abort();
     }
-    return f;
+    return std::move(*f);
   }();
   return *font;
 }

@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/frame_loop.h"
+
 namespace {
+// The frames of the game-over wipe after the one the game ended in: a
+// vanishing panel's.
+constexpr int kWipeFrames = 5;
+
 // The desktop with the screen the scene asks for, before the window's Load
 // reads it.
 HeadlessHost& WithScreen(HeadlessHost& desktop, const SceneSetup& setup) {
@@ -28,7 +34,7 @@ void Scene::StartGame(GameMode mode) {
 
 void Scene::Tick() {
   frm.Timer();
-  host.Present(frm.PicGame);
+  PresentChanges(host, frm.PicGame);
 }
 
 void Scene::Ticks(int n) {
@@ -43,6 +49,22 @@ bool Scene::StartAndOpen(GameMode mode) {
 
 std::string Scene::TickUntil(BoardState state, int most_frames) {
   return RunFramesUntil(board, {state}, most_frames, [this] { Tick(); });
+}
+
+std::string Scene::EndByTime(std::optional<Spot> dismiss_at) {
+  board.Time() = 1;
+  Tick();
+  if (board.State() != BoardState::Over) return "the game did not end as its time ran out";
+  Ticks(kWipeFrames);
+  if (board.Remain() != kWipeDone) return "the game-over wipe did not end in time";
+  if (dismiss_at) {
+    frm.MouseDown(1, 0, static_cast<float>(dismiss_at->x), static_cast<float>(dismiss_at->y));
+  } else {
+    ClickCell(0, 0);
+  }
+  Tick();
+  if (frm.InGame != WindowState::Title) return "a press after the wipe did not dismiss the game";
+  return "";
 }
 
 void Scene::Layout(const std::array<std::string, 6>& rows, int cur_col, int cur_row) {

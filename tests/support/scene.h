@@ -55,6 +55,13 @@ class Scene {
   // Runs ticks until the board is in `state`, `most_frames` of them at most;
   // what went wrong for the failure message, empty when it got there.
   [[nodiscard]] std::string TickUntil(BoardState state, int most_frames);
+  // Ends the game in play as its time runs out: runs the last unit of time
+  // out, waits out the game-over wipe and dismisses the game with a press at
+  // `dismiss_at` (the middle of cell (0, 0) when not given), as a player
+  // does, then ticks once. What went wrong for the failure message, empty
+  // when the window is back on the title (its first title frame still to
+  // come).
+  [[nodiscard]] std::string EndByTime(std::optional<Spot> dismiss_at = std::nullopt);
   // Lays out the board from six rows of six characters: '.' empty, '1'-'5'
   // a white panel, 'a'-'e' a black panel of strength 1-5. Every panel
   // rests, and the targets are marked afresh around (cur_col, cur_row).

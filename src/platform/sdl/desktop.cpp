@@ -1,5 +1,5 @@
-// The SDL2 desktop: opens the game window, waits for and delivers its events for the frame loop, and presents what
-// changed.
+// The SDL2 desktop: opens the game window, waits for its events and reads them for the frame loop, and puts what
+// changed on the window.
 #include "platform/desktop.h"
 
 #include <SDL.h>
@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <utility>
 
+#include "platform/picture_placement.h"
+#include "platform/sdl/pixels/pixel_path.h"
 #include "platform/sdl/session/desktop_scale.h"
 #include "platform/sdl/session/no_display.h"
-#include "platform/sdl/pixels/pixel_path.h"
 #include "platform/sdl/session/stop_signals.h"
 #include "platform/sdl/x11/errors.h"
 #include "platform/sdl/x11/window.h"
@@ -75,13 +78,10 @@ void SetHintsBeforeInit(const WindowSetup& setup) {
 }
 
 // Starts SDL's events, then its video with the stop signals ending the
-// program and what the libraries say kept for the player's line; false,
-// with `error` set, when there is no display.
-bool StartVideo(std::string& error) {
-  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    error = NoDisplayLine("", SDL_GetError());
-    return false;
-  }
+// program and what the libraries say kept for the player's line; fails
+// when there is no display.
+Outcome StartVideo() {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return Failure{NoDisplayLine("", SDL_GetError())};
   StopSignalsEndStartUp();
   std::string said, why;
   // SDL ends within the capture too: a driver that failed may say it again.
@@ -92,12 +92,9 @@ bool StartVideo(std::string& error) {
     SDL_Quit();
     return false;
   };
-  if (!WithStderrKept(start, said)) {
-    error = NoDisplayLine(said, why);
-    return false;
-  }
+  if (!WithStderrKept(start, said)) return Failure{NoDisplayLine(said, why)};
   PassOn(said);
-  return true;
+  return Done{};
 }
 
 void SetIcon(SDL_Window* window, const std::vector<std::uint32_t>& icon) {
@@ -131,23 +128,26 @@ Rect CentringAreaOf(SDL_Window* window) {
 
 }  // namespace
 
-struct Desktop::Impl final : BlockingDesktop {
-  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
-  ~Impl() {
+// The game's window on SDL: shown, presented on and waited on by the frame
+// loop; centred, sized and scaled with X's help where the display is X.
+class SdlDesktop final : public Desktop {
+ public:
+  SdlDesktop() = default;
+  SdlDesktop(const SdlDesktop&) = delete;
+  SdlDesktop& operator=(const SdlDesktop&) = delete;
+  ~SdlDesktop() override {
     DropXErrorsFromNowOn();
     pixels.reset();  // while SDL's connection to the X server is still open, before the window
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
 
-  void Centre();
-  void RecentreOnceFramed();
-  void TellCompositorTheSize();
-  void PresentDamage(Surface& shown) override;
-  void PresentWhole(Surface& shown);
-  bool WaitForEvent(int timeout_ms) override;
-  bool DeliverEvent() override;
-  void SetClientSize(int w, int h);
+  void SetClientSize(int w, int h) override;
+  void CentreOnScreen() override;
+  Input Show(FrameLoop& loop) override;
+  bool Present(const Surface& picture, std::span<const Rect> changed, bool whole) override;
+  Input Wait(const FrameWait& wait) override;
+
   int DesktopsScale();
 
   SDL_Window* window = nullptr;
@@ -155,32 +155,33 @@ struct Desktop::Impl final : BlockingDesktop {
   std::unique_ptr<PixelPath> pixels;
   int scale = 1;  // each picture pixel is a square of scale × scale window pixels
   WindowSetup setup;
-  FrameLoop loop;
-  Surface* shown_surface = nullptr;  // from the start of the frame loop
-  bool visible = false;
-  std::string lost;  // why the display went away or refused the game, once it has
 
  private:
   std::optional<FrameWidths> FrameToldBeforeShown();
+  void RecentreOnceFramed();
+  void TellCompositorTheSize();
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
-  bool Place(const Surface& shown);
-  void Handle(const SDL_Event& e);
-  void OnWindowEvent(const SDL_WindowEvent& e);
+  bool Place(const Surface& picture);
+  bool Lost(Input& input);
+  void Handle(const SDL_Event& e, Input& input);
+  void OnWindowEvent(const SDL_WindowEvent& e, Input& input);
   void FollowCompositorsSize();
   bool HasItsOwnSize() const;
-  // A pointer position in window units as a position on the picture.
-  PicturePoint OnPicture(int x, int y) const { return PictureAt(at_, x * pixel_ratio_, y * pixel_ratio_); }
+  // A pointer event at a position in window units, on the picture.
+  PointerEvent OnPicture(PointerEvent::Kind kind, int buttons, int x, int y) const {
+    const PicturePoint p = PictureAt(at_, x * pixel_ratio_, y * pixel_ratio_);
+    return PointerEvent{kind, buttons, p.x, p.y};
+  }
 
+  bool visible_ = false;
+  std::string x_lost_;  // why the X server refused the game, once it has
   // The window's own size, in SDL's units.
   int own_width_ = 0, own_height_ = 0;
   // Where the picture lies on the window's pixels.
   Placement at_;
   // The window's pixels per unit of its size and of pointer positions.
   int pixel_ratio_ = 1;
-  // The event that ended the last wait, until it is delivered.
-  SDL_Event waited_{};
-  bool has_waited_ = false;
   std::optional<Centring> centring_;  // how the window was centred, once it has been
   bool frame_asked_ = false;
   std::optional<FrameWidths> frame_before_shown_;
@@ -188,7 +189,7 @@ struct Desktop::Impl final : BlockingDesktop {
 
 // The frame the window manager will draw around the client area, asked for
 // once before the window is shown: the scale and the centring both use it.
-std::optional<FrameWidths> Desktop::Impl::FrameToldBeforeShown() {
+std::optional<FrameWidths> SdlDesktop::FrameToldBeforeShown() {
   if (!frame_asked_) frame_before_shown_ = XFrameOf(window);
   frame_asked_ = true;
   return frame_before_shown_;
@@ -197,7 +198,7 @@ std::optional<FrameWidths> Desktop::Impl::FrameToldBeforeShown() {
 // Centres the frame the window manager draws, or will draw, around the
 // client area. On X the window manager is asked what frame it will draw
 // before the window is shown, so that it is placed once and for all.
-void Desktop::Impl::Centre() {
+void SdlDesktop::CentreOnScreen() {
   const Rect area = CentringAreaOf(window);
   if (area.Empty()) return;
   const std::optional<FrameWidths> told = FrameToldBeforeShown();
@@ -212,7 +213,7 @@ void Desktop::Impl::Centre() {
 // A window whose frame no one could tell before it was shown is centred
 // again once the window manager has framed it: on X once it has (waited for
 // a little), elsewhere if it has by then.
-void Desktop::Impl::RecentreOnceFramed() {
+void SdlDesktop::RecentreOnceFramed() {
   if (!centring_ || centring_->frame_told) return;
   const std::optional<FrameWidths> now = OnX() ? XFrameOnceShown(window) : std::optional(FrameOf(window));
   if (!now) return;
@@ -230,7 +231,7 @@ void Desktop::Impl::RecentreOnceFramed() {
 
 // SDL takes the client area's place and asks for the frame's top-left
 // where the frame it knows of leaves it.
-void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
+void SdlDesktop::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
   SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
 }
 
@@ -239,7 +240,7 @@ void Desktop::Impl::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
 // and the next the other: so each move is followed by where it left the
 // client area, and the next move asks for what the last one missed, until
 // the frame is where it belongs.
-void Desktop::Impl::MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame) {
+void SdlDesktop::MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame) {
   const ScreenPoint client{corner.x + frame.left, corner.y + frame.top};
   std::optional<ScreenPoint> now = XSettledClientPlace(window, std::nullopt);
   ScreenPoint asked = corner;
@@ -255,41 +256,32 @@ void Desktop::Impl::MoveShownFrameTo(ScreenPoint corner, const FrameWidths& fram
 // Centres the picture in the window's pixels, asked for every time (SDL
 // makes the window new pixels after a change of size); false while nothing
 // can be shown.
-bool Desktop::Impl::Place(const Surface& shown) {
+bool SdlDesktop::Place(const Surface& picture) {
   int w = 0, h = 0;
-  if (!visible || loop.Closing() || shown.Width() <= 0 || shown.Height() <= 0 || !pixels->PixelSize(w, h)) return false;
+  if (!visible_ || !x_lost_.empty() || picture.Width() <= 0 || picture.Height() <= 0 || !pixels->PixelSize(w, h)) {
+    return false;
+  }
   pixel_ratio_ = pixels->PixelRatio();
-  at_ = Centred(shown, w, h, scale);
+  at_ = Centred(picture, w, h, scale);
   return true;
 }
 
-// What the handlers changed since the last present; nothing when nothing
-// did. Kept until the window can show it.
-void Desktop::Impl::PresentDamage(Surface& shown) {
-  if (shown.Changed().Empty() || !Place(shown)) return;
-  const Damage changed = shown.TakeDamage();
-  if (pixels->ShowChanged(shown, changed.Rects(), at_)) TracePresent();
+bool SdlDesktop::Present(const Surface& picture, std::span<const Rect> changed, bool whole) {
+  if (!Place(picture)) return false;
+  return whole ? pixels->ShowWhole(picture, changed, at_) : pixels->ShowChanged(picture, changed, at_);
 }
 
-// The whole client area: the margin, then the whole picture, as after the
-// window is shown, uncovered or resized.
-void Desktop::Impl::PresentWhole(Surface& shown) {
-  if (!Place(shown)) return;
-  const Damage changed = shown.TakeDamage();
-  if (pixels->ShowWhole(shown, changed.Rects(), at_)) TracePresent();
-}
-
-void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
+void SdlDesktop::OnWindowEvent(const SDL_WindowEvent& e, Input& input) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      loop.Close();
+      input.closed = true;
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       FollowCompositorsSize();
-      PresentWhole(*shown_surface);
+      input.repaint = true;
       break;
     default:
       break;
@@ -298,59 +290,58 @@ void Desktop::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
 
 // Pointer events from a touch screen come as mouse events too, and are
 // handled like the mouse's.
-void Desktop::Impl::Handle(const SDL_Event& e) {
+void SdlDesktop::Handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_QUIT:  // also how SIGINT and SIGTERM arrive, and how SDL says the compositor has gone
-      lost = LostDisplayLine(window);
-      loop.Close();
+      input.closed = true;
+      input.lost = LostDisplayLine(window);
       break;
     case SDL_WINDOWEVENT:
-      OnWindowEvent(e.window);
+      OnWindowEvent(e.window, input);
       break;
-    case SDL_MOUSEMOTION: {
-      const PicturePoint p = OnPicture(e.motion.x, e.motion.y);
-      loop.PointerMoved(ButtonsHeld(e.motion.state), p.x, p.y);
+    case SDL_MOUSEMOTION:
+      input.pointer.push_back(
+          OnPicture(PointerEvent::Kind::kMove, ButtonsHeld(e.motion.state), e.motion.x, e.motion.y));
       break;
-    }
-    case SDL_MOUSEBUTTONDOWN: {
-      const PicturePoint p = OnPicture(e.button.x, e.button.y);
-      loop.ButtonPressed(Pressed(e.button.button), p.x, p.y);
+    case SDL_MOUSEBUTTONDOWN:
+      input.pointer.push_back(
+          OnPicture(PointerEvent::Kind::kPress, ButtonCode(Pressed(e.button.button)), e.button.x, e.button.y));
       break;
-    }
     default:
       break;
   }
 }
 
-// SDL hands over the event that ends a wait; it is kept until delivered. A
-// broken Wayland connection ends the wait as SDL's quit does, before SDL is
-// asked: when it broke while Mesa read the compositor's messages to present
-// a frame, SDL has not seen it, and libdecor's dispatch in SDL's next pump
-// would go round for good on the messages it can no longer dispatch.
-bool Desktop::Impl::WaitForEvent(int timeout_ms) {
-  if (has_waited_) return true;
-  if (!LostDisplayLine(window).empty()) {
-    waited_ = SDL_Event{};
-    waited_.type = SDL_QUIT;
-    return has_waited_ = true;
-  }
-  has_waited_ = timeout_ms == kNoTimeout ? SDL_WaitEvent(&waited_) : SDL_WaitEventTimeout(&waited_, timeout_ms);
-  return has_waited_;
+// The X server refused the game, or the Wayland connection broke: the game
+// ends with the line that says so. A broken Wayland connection is looked for
+// before SDL is asked: when it broke while Mesa read the compositor's
+// messages to present a frame, SDL has not seen it, and libdecor's dispatch
+// in SDL's next pump would go round for good on the messages it can no
+// longer dispatch.
+bool SdlDesktop::Lost(Input& input) {
+  std::string line = x_lost_.empty() ? LostDisplayLine(window) : x_lost_;
+  if (line.empty()) return false;
+  input = Input::Closed(std::move(line));
+  return true;
 }
 
-// Only the event the wait took: any others SDL holds end the next wait at
-// once, which spares a pump of the display's events for each.
-bool Desktop::Impl::DeliverEvent() {
-  if (!has_waited_) return false;
-  has_waited_ = false;
-  Handle(waited_);
-  return true;
+// One event at a time, the one that ends the wait: any others SDL holds end
+// the next wait at once, which spares a pump of the display's events for
+// each.
+Input SdlDesktop::Wait(const FrameWait& wait) {
+  Input input;
+  if (Lost(input)) return input;
+  SDL_Event e{};
+  const int ms = WaitTimeoutMs(wait, NowUs());
+  if (ms == kWaitForInputOnly ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) Handle(e, input);
+  if (!input.closed) Lost(input);
+  return input;
 }
 
 // The whole scale the desktop asks for, as far as the picture and the frame
 // the window manager will draw around it (asked for on X before the window
 // is shown) fit the monitor it is centred on.
-int Desktop::Impl::DesktopsScale() {
+int SdlDesktop::DesktopsScale() {
   const FrameWidths frame = FrameToldBeforeShown().value_or(FrameOf(window));
   const Rect monitor = CentringAreaOf(window);
   const SDL_Rect on{monitor.x0, monitor.y0, monitor.x1 - monitor.x0, monitor.y1 - monitor.y0};
@@ -362,7 +353,7 @@ int Desktop::Impl::DesktopsScale() {
 // pixels; SDL sizes windows in units of pixel_ratio pixels. A window that
 // has that size already is left alone: on X, SDL waits several round trips
 // to the server to see a size it asks for take hold.
-void Desktop::Impl::SetClientSize(int w, int h) {
+void SdlDesktop::SetClientSize(int w, int h) {
   const int ratio = PixelRatio(window);
   own_width_ = (w * scale + ratio - 1) / ratio;
   own_height_ = (h * scale + ratio - 1) / ratio;
@@ -371,7 +362,7 @@ void Desktop::Impl::SetClientSize(int w, int h) {
   if (now_w != own_width_ || now_h != own_height_) SDL_SetWindowSize(window, own_width_, own_height_);
 }
 
-bool Desktop::Impl::HasItsOwnSize() const {
+bool SdlDesktop::HasItsOwnSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   return w == own_width_ && h == own_height_;
@@ -382,7 +373,7 @@ bool Desktop::Impl::HasItsOwnSize() const {
 // fixed size only when its limits change, and before the window is shown it
 // has nothing to send them on; it sends those of a window of a fixed size,
 // which is its own size here.
-void Desktop::Impl::TellCompositorTheSize() {
+void SdlDesktop::TellCompositorTheSize() {
   if (OnX()) return;
   SDL_SetWindowResizable(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_FALSE);
@@ -395,7 +386,7 @@ void Desktop::Impl::TellCompositorTheSize() {
 // the compositor imposes a size the window follows the compositor's sizes
 // as a resizable window would, and once given its own size back it is of
 // one size again, which it tells the compositor.
-void Desktop::Impl::FollowCompositorsSize() {
+void SdlDesktop::FollowCompositorsSize() {
   if (OnX() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
   const bool own = HasItsOwnSize();
   const bool following = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
@@ -403,54 +394,36 @@ void Desktop::Impl::FollowCompositorsSize() {
   if (own && following) SDL_SetWindowResizable(window, SDL_FALSE);
 }
 
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
-Desktop::~Desktop() = default;
-
-std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
-  if (NoSession()) {
-    error = NoDisplayLine("", SDL_GetError());
-    return nullptr;
-  }
+Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
+  if (NoSession()) return Failure{NoDisplayLine("", SDL_GetError())};
   SetHintsBeforeInit(setup);
   HandleXErrors();
-  if (!StartVideo(error)) return nullptr;
-  auto impl = std::make_unique<Impl>(setup.tick_period_us);  // from here on it ends SDL when dropped
-  impl->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, setup.width,
-                                  setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl->window) {
-    error = NoWindowLine(SDL_GetError());
-    return nullptr;
-  }
-  SetXCaption(impl->window, setup.caption);
-  SetIcon(impl->window, setup.icon);
-  SetXClassAndIcon(impl->window, setup.app_id, setup.icon);
-  impl->setup = setup;
-  impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
-  impl->pixels = ChoosePixelPath(impl->window, setup.margin, impl->scale, error);
-  if (!impl->pixels) return nullptr;
-  impl->SetClientSize(setup.width, setup.height);
+  if (Outcome video = StartVideo(); !video) return video.Failed();
+  auto desktop = std::make_unique<SdlDesktop>();  // from here on it ends SDL when dropped
+  desktop->window = SDL_CreateWindow(setup.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     setup.width, setup.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!desktop->window) return Failure{NoWindowLine(SDL_GetError())};
+  SetXCaption(desktop->window, setup.caption);
+  SetIcon(desktop->window, setup.icon);
+  SetXClassAndIcon(desktop->window, setup.app_id, setup.icon);
+  desktop->setup = setup;
+  desktop->scale = setup.scale > 0 ? setup.scale : desktop->DesktopsScale();
+  Result<std::unique_ptr<PixelPath>> pixels = ChoosePixelPath(desktop->window, setup.margin, desktop->scale);
+  if (!pixels) return pixels.Failed();
+  desktop->pixels = std::move(*pixels);
+  desktop->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();
-  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+  return std::unique_ptr<Desktop>(std::move(desktop));
 }
 
-void Desktop::SetClientSize(int w, int h) { impl_->SetClientSize(w, h); }
-
-void Desktop::CentreOnScreen() { impl_->Centre(); }
-
-std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
-  Impl& d = *impl_;
-  if (d.loop.Closing()) return {};
-  d.shown_surface = &shown;
-  SDL_ShowWindow(d.window);
-  d.visible = true;
-  d.TellCompositorTheSize();
-  d.RecentreOnceFramed();
-  d.PresentWhole(shown);
+// Shown, the window is sized for the compositor, centred again once framed
+// and painted whole; from then on a stop signal or an X error ends the loop.
+Input SdlDesktop::Show(FrameLoop&) {
+  SDL_ShowWindow(window);
+  visible_ = true;
+  TellCompositorTheSize();
+  RecentreOnceFramed();
   StopSignalsEndTheLoop();
-  EndOnXErrors([&d](const std::string& line) {
-    d.lost = line;
-    d.loop.Close();
-  });
-  d.loop.Run(d, shown, events);
-  return d.lost;
+  EndOnXErrors([this](const std::string& line) { x_lost_ = line; });
+  return Input::Repaint();
 }

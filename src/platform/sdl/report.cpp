@@ -14,8 +14,8 @@
 #include "platform/report.h"
 #include "platform/sdl/session/descriptors.h"
 
-void ReportError(const Speaker& speaker, const std::string& line) {
-  std::cerr << speaker.program << ": " << line << '\n';
+void ReportError(const Speaker& speaker, const Failure& failure) {
+  std::cerr << speaker.program << ": " << failure.line << '\n';
 }
 
 void UseParentConsole() {}
@@ -32,32 +32,19 @@ void PrepareToPlay() {
   mallopt(M_ARENA_MAX, 1);
 }
 
-namespace {
-// More than a start-up step asks for at once (the window's pixels, 1.2 MB):
-// a process that cannot have this much after a failed step is out of memory.
-// Found with ulimit -v from 25 to 40 MB: wherever the game could not start
-// for want of memory the probe failed, and wherever it plays, with no display
-// or no face, the probe passes and the real cause is told.
-constexpr std::size_t kHeadroom = 2 << 20;
-}  // namespace
-
-std::optional<std::string> OutOfMemoryLine() {
-  if (void* room = std::malloc(kHeadroom)) {
-    std::free(room);
-    return std::nullopt;
-  }
+Failure OutOfMemory() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    return "out of memory: the process may use only " + std::to_string(limit.rlim_cur >> 20) +
-           " MB (ulimit -v), too little to start the game; raise the limit";
+    return Failure{"out of memory: the process may use only " + std::to_string(limit.rlim_cur >> 20) +
+                   " MB (ulimit -v), too little to start the game; raise the limit"};
   }
-  return std::string("out of memory: too little is free to start the game; close other programs and try again");
+  return Failure{"out of memory: too little is free to start the game; close other programs and try again"};
 }
 
-std::optional<std::string> TooFewFilesLine() {
-  if (FreeDescriptors() >= DescriptorsNeeded()) return std::nullopt;
+Outcome CanOpenEnoughFiles() {
+  if (FreeDescriptors() >= DescriptorsNeeded()) return Done{};
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
-  return "too few open files: the process may have only " + std::to_string(limit.rlim_cur) +
-         " (ulimit -n), too few for the game's face and display; raise the limit (ulimit -n 1024)";
+  return Failure{"too few open files: the process may have only " + std::to_string(limit.rlim_cur) +
+                 " (ulimit -n), too few for the game's face and display; raise the limit (ulimit -n 1024)"};
 }

@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kNoFreeTypeMessage = "The font renderer (FreeType) could not be started.";
 
-// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
-constexpr FT_UInt kDpi = 96;
 // Light hinting keeps thin strokes such as "_" and "-" inked at every size;
 // outlines only, so that no size switches to an embedded bitmap.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
@@ -215,10 +213,9 @@ class FreeTypeFace : public FontFace {
     return false;
   }
 
-  // Opens the face in `file` if it is scalable, maps every required
-  // character to a glyph of its own and can draw them: `fault` says why a
-  // face that has them all cannot (its file damaged), empty otherwise.
-  bool OpenFace(const FontFile& file, const std::u32string& required, std::string& fault) {
+  // Opens the face in `file` if it is scalable and maps every required
+  // character to a glyph of its own; false, with nothing open, otherwise.
+  bool OpenFace(const FontFile& file, const std::u32string& required) {
     face_size_ = 0;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -227,18 +224,24 @@ class FreeTypeFace : public FontFace {
       face_ = nullptr;
       return false;
     }
-    const bool mapped = FT_IS_SCALABLE(face_) && std::all_of(required.begin(), required.end(), [this](char32_t ch) {
-                          return FT_Get_Char_Index(face_, ch) != 0;
-                        });
     em_box_ = EmBoxOf(face_);
-    fault = mapped ? FaultOfDrawing(required) : std::string();
-    if (mapped && fault.empty()) {
-      LoadEachOnce(required);
+    if (FT_IS_SCALABLE(face_) && std::all_of(required.begin(), required.end(),
+                                             [this](char32_t ch) { return FT_Get_Char_Index(face_, ch) != 0; }))
       return true;
-    }
-    FT_Done_Face(face_);
-    face_ = nullptr;
+    CloseFace();
     return false;
+  }
+
+  // The open face, ready to draw `required`; or, with the face closed, why
+  // it cannot draw them though it has them all (its file damaged).
+  Outcome ReadyToDraw(const std::u32string& required) {
+    Outcome drawable = CanDraw(required);
+    if (drawable) {
+      LoadEachOnce(required);
+    } else {
+      CloseFace();
+    }
+    return drawable;
   }
 
   // The character cell is the face's em box, its top at the text's top, so
@@ -278,35 +281,40 @@ class FreeTypeFace : public FontFace {
     for (const char32_t ch : required) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), kLoadFlags);
   }
 
-  // Why the face cannot draw `required` in the game's cells, from its own
-  // figures in font units: an em box out of proportion to its em (the texts
-  // would leave their places), or a character that should be inked whose
-  // outline is missing, unreadable or far outside the cell.
-  std::string FaultOfDrawing(const std::u32string& required) {
+  void CloseFace() {
+    FT_Done_Face(face_);
+    face_ = nullptr;
+  }
+
+  // Whether the face can draw `required` in the game's cells, from its own
+  // figures in font units; it cannot with an em box out of proportion to its
+  // em (the texts would leave their places), or a character that should be
+  // inked whose outline is missing, unreadable or far outside the cell.
+  Outcome CanDraw(const std::u32string& required) {
     const long em = face_->units_per_EM;
     const long height = em_box_.ascender - em_box_.descender;
     if (em <= 0 || em_box_.ascender <= 0 || em_box_.descender > 0 || height * 2 < em || height > 2 * em) {
-      return "its line is " + std::to_string(height) + " units high for an em of " + std::to_string(em);
+      return Failure{"its line is " + std::to_string(height) + " units high for an em of " + std::to_string(em)};
     }
     for (const char32_t ch : required) {
       if (ch == U' ' || ch == U'\u3000') continue;
       if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
           face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-        return "its glyphs cannot be read";
+        return Failure{"its glyphs cannot be read"};
       }
       const FT_Outline& outline = face_->glyph->outline;
-      if (outline.n_contours <= 0) return "its glyphs are empty";
+      if (outline.n_contours <= 0) return Failure{"its glyphs are empty"};
       FT_BBox box;
       FT_Outline_Get_CBox(&outline, &box);
       if (box.xMin < -em || box.xMax > 2 * em || box.yMin < em_box_.descender - em || box.yMax > em_box_.ascender + em)
-        return "its glyphs lie outside their cells";
+        return Failure{"its glyphs lie outside their cells"};
     }
-    return {};
+    return Done{};
   }
 
   bool SetSize(FT_F26Dot6 char_size) {
     if (face_size_ == char_size) return true;
-    if (FT_Set_Char_Size(face_, 0, char_size, kDpi, kDpi) != 0) return false;
+    if (FT_Set_Char_Size(face_, 0, char_size, kSurfaceDpi, kSurfaceDpi) != 0) return false;
     face_size_ = char_size;
     return true;
   }
@@ -318,34 +326,30 @@ class FreeTypeFace : public FontFace {
   FT_F26Dot6 face_size_ = 0;
 };
 
-OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
+Result<OpenedFace> OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required) {
   const ConfigPtr fontconfig = LoadFontconfig();
-  if (!fontconfig) {
-    error = wanted.none_found;
-    return {};
-  }
+  if (!fontconfig) return NoFaceFound(wanted);
   auto face = std::make_unique<FreeTypeFace>();
-  if (!face->Start()) {
-    error = kNoFreeTypeMessage;
-    return {};
-  }
+  if (!face->Start()) return Failure{kNoFreeTypeMessage};
   std::string damaged;  // the first face found that cannot draw the game's characters, and why
   for (const std::string& family : wanted.families) {
     const std::optional<FontFile> file = MatchFamily(fontconfig.get(), family, wanted.language, required);
-    std::string fault;
-    if (file && face->OpenFace(*file, required, fault)) return OpenedFace{std::move(face), family, file->path};
-    if (!fault.empty() && damaged.empty())
-      damaged = family + " in " + file->path + " cannot draw the game's characters (" + fault + ")";
+    if (!file || !face->OpenFace(*file, required)) continue;
+    const Outcome drawable = face->ReadyToDraw(required);
+    if (drawable) return OpenedFace{std::unique_ptr<FontFace>(std::move(face)), family, file->path};
+    if (damaged.empty())
+      damaged = family + " in " + file->path + " cannot draw the game's characters (" + drawable.Why() + ")";
   }
-  error = damaged.empty() ? std::string(wanted.none_found)
-                          : "The face " + damaged + "; reinstall or remove that file.";
-  return {};
+  if (damaged.empty()) return NoFaceFound(wanted);
+  return Failure{"The face " + damaged + "; reinstall or remove that file."};
 }
 
 }  // namespace
 
-OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
-  OpenedFace opened = OpenFirstFaceOfConfiguration(wanted, required, error);
+const char kFaceInstallHint[] = "install fonts-ipafont-gothic (sudo apt-get install fonts-ipafont-gothic).";
+
+Result<OpenedFace> OpenFirstFace(const FaceWanted& wanted, const std::u32string& required) {
+  Result<OpenedFace> opened = OpenFirstFaceOfConfiguration(wanted, required);
   // Reading fontconfig's configuration took several times the memory the
   // face keeps, and what it freed lies in holes between what stays; those
   // pages go back to the system instead of staying with the game.

@@ -1,5 +1,5 @@
-// The browser's desktop: the page's canvas as the game window, its mouse events and timers driving the shared frame
-// loop, and presenting what changed as blocks of the canvas.
+// The browser's desktop: the page's canvas as the game window, its mouse events and timers stepping the shared frame
+// loop, and what changed put on the canvas as blocks.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
@@ -123,24 +123,33 @@ void PackBlock(const Surface& shown, const Rect& r, int scale, std::uint32_t* ou
   }
 }
 
-}  // namespace
+// The browser calls the game back: on its timer, and on each of the page's
+// events, each a step of the frame loop; between them the page does
+// nothing, and while the title sleeps no timer is left running.
+class WebDesktop final : public Desktop {
+ public:
+  explicit WebDesktop(const WindowSetup& setup)
+      : setup_(setup), client_width_(setup.width), client_height_(setup.height) {
+    FitCanvas();
+  }
 
-// The browser calls back into the shared frame loop: on its timer, and on
-// each mouse event; between them the page does nothing, and while the title
-// sleeps no timer is left running.
-struct Desktop::Impl final : FramePresenter {
-  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
+  void SetClientSize(int w, int h) override;
+  // The page keeps the canvas in the middle of its window.
+  void CentreOnScreen() override {}
+  Input Show(FrameLoop& loop) override;
+  bool Present(const Surface& picture, std::span<const Rect> changed, bool whole) override;
+  [[noreturn]] Input Wait(const FrameWait& wait) override;
 
+ private:
   int ScaleNow() const;
   void FitCanvas();
-  void Present(std::span<const Rect> blocks);
-  void PresentAll();
-  void PresentDamage(Surface& shown) override;
+  void PutBlocks(const Surface& picture, std::span<const Rect> blocks);
   PicturePoint OnPicture(double client_x, double client_y) const;
   bool OnCanvas(const PicturePoint& p) const {
-    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width) && p.y < static_cast<float>(client_height);
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width_) && p.y < static_cast<float>(client_height_);
   }
   void Listen(bool on);
+  void StepWith(Input input);
   void Continue(const FrameWait& wait);
   void End();
 
@@ -150,115 +159,105 @@ struct Desktop::Impl final : FramePresenter {
   // Called by the page's listeners (ListenToPage) for each event: a
   // PageEvent, the button pressed or the buttons held, the pointer's place.
   static void OnPageEvent(int kind, int buttons, double x, double y);
-  static Impl* listening;
+  static WebDesktop* listening;
   static void OnTimer(void* self);
 
-  WindowSetup setup;
-  FrameLoop loop;
-  Surface* shown = nullptr;  // from the start of the frame loop
-  bool running = false;
-  int client_width = 0;  // in picture pixels
-  int client_height = 0;
-  int scale = 1;
-  int held = 0;    // the buttons pressed on the canvas and still held
-  long timer = 0;  // the browser's timer for the next tick, 0 for none
+  WindowSetup setup_;
+  FrameLoop* loop_ = nullptr;  // from the window's showing
+  bool running_ = false;
+  int client_width_ = 0;  // in picture pixels
+  int client_height_ = 0;
+  int scale_ = 1;
+  int held_ = 0;    // the buttons pressed on the canvas and still held
+  long timer_ = 0;  // the browser's timer for the next tick, 0 for none
   // The RGBA words of the block being presented, never cleared first: each
   // present writes every word it puts.
-  std::unique_ptr<std::uint32_t[]> block;
-  std::size_t block_words = 0;
+  std::unique_ptr<std::uint32_t[]> block_;
+  std::size_t block_words_ = 0;
 };
 
 // The factor ?scale= asks for, or the largest whole one the device pixel
 // ratio allows while the canvas fits the page's room, as on the desktops.
-int Desktop::Impl::ScaleNow() const {
-  if (setup.scale > 0) return setup.scale;
+int WebDesktop::ScaleNow() const {
+  if (setup_.scale > 0) return setup_.scale;
   // Below a ratio of 2 the factor is 1 whatever the room, and the page is not
   // made to lay itself out (before its first frame) to measure it.
   const double ratio = emscripten_get_device_pixel_ratio();
-  if (ratio < 2) return WholeScale(ratio, client_width, client_height, ScreenRoom{});
+  if (ratio < 2) return WholeScale(ratio, client_width_, client_height_, ScreenRoom{});
   int room[2] = {};
   CanvasRoom(room);
-  return WholeScale(ratio, client_width, client_height, ScreenRoom{room[0], room[1], 0, 0});
+  return WholeScale(ratio, client_width_, client_height_, ScreenRoom{room[0], room[1], 0, 0});
 }
 
 // The scale chosen afresh for the client size and the page as they are now,
 // and the canvas sized to it.
-void Desktop::Impl::FitCanvas() {
-  scale = ScaleNow();
-  SizeCanvas(client_width * scale, client_height * scale);
+void WebDesktop::FitCanvas() {
+  scale_ = ScaleNow();
+  SizeCanvas(client_width_ * scale_, client_height_ * scale_);
 }
 
-void Desktop::Impl::Present(std::span<const Rect> blocks) {
-  if (!running || shown == nullptr) return;
+void WebDesktop::PutBlocks(const Surface& picture, std::span<const Rect> blocks) {
   for (const Rect& r : blocks) {
     if (r.Empty()) continue;
-    const int width = (r.x1 - r.x0) * scale, height = (r.y1 - r.y0) * scale;
+    const int width = (r.x1 - r.x0) * scale_, height = (r.y1 - r.y0) * scale_;
     const auto words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (words > block_words) {
-      block.reset(new std::uint32_t[words]);
-      block_words = words;
+    if (words > block_words_) {
+      block_.reset(new std::uint32_t[words]);
+      block_words_ = words;
     }
-    PackBlock(*shown, r, scale, block.get());
-    PutBlock(reinterpret_cast<const unsigned char*>(block.get()), r.x0 * scale, r.y0 * scale, width, height);
+    PackBlock(picture, r, scale_, block_.get());
+    PutBlock(reinterpret_cast<const unsigned char*>(block_.get()), r.x0 * scale_, r.y0 * scale_, width, height);
   }
-  if (!blocks.empty()) TracePresent();
 }
 
-// The whole kept picture, when the canvas has been sized afresh.
-void Desktop::Impl::PresentAll() {
-  if (shown == nullptr) return;
-  shown->TakeDamage();
-  const Rect picture{0, 0, shown->Width(), shown->Height()};
-  Present(std::span<const Rect>(&picture, 1));
-}
-
-void Desktop::Impl::PresentDamage(Surface& changed_surface) {
-  if (&changed_surface != shown) return;
-  const Damage changed = shown->TakeDamage();
-  Present(changed.Rects());
+// The whole picture once the canvas has been sized afresh: a canvas sized
+// anew is cleared, and the page around it is the margin.
+bool WebDesktop::Present(const Surface& picture, std::span<const Rect> changed, bool whole) {
+  if (!running_) return false;
+  const Rect all{0, 0, picture.Width(), picture.Height()};
+  PutBlocks(picture, whole ? std::span<const Rect>(&all, 1) : changed);
+  return true;
 }
 
 // The picture pixel under the pointer: the canvas pixel under it, from CSS
 // pixels from the canvas's corner times device pixels per CSS pixel (the
 // canvas lies on whole device pixels), over the scale.
-PicturePoint Desktop::Impl::OnPicture(double client_x, double client_y) const {
+PicturePoint WebDesktop::OnPicture(double client_x, double client_y) const {
   double origin[3] = {};
   CanvasOrigin(origin);
   const auto x = static_cast<int>(std::lround((client_x - origin[0]) * origin[2]));
   const auto y = static_cast<int>(std::lround((client_y - origin[1]) * origin[2]));
-  return PictureAt(Placement{0, 0, scale}, x, y);
+  return PictureAt(Placement{0, 0, scale_}, x, y);
 }
 
-void Desktop::Impl::ButtonPressed(int dom_button, double client_x, double client_y) {
+void WebDesktop::ButtonPressed(int dom_button, double client_x, double client_y) {
   const MouseButton button = PressedButton(dom_button);
-  held |= ButtonCode(button);
+  held_ |= ButtonCode(button);
   const PicturePoint p = OnPicture(client_x, client_y);
-  loop.ButtonPressed(button, p.x, p.y);
-  Continue(loop.Step());
+  StepWith(Input::Pointer({PointerEvent::Kind::kPress, ButtonCode(button), p.x, p.y}));
 }
 
 // Moves over the canvas, and anywhere while a button pressed on it is held,
 // as on the desktops.
-void Desktop::Impl::PointerMoved(int dom_buttons, double client_x, double client_y) {
-  held &= ButtonsHeld(dom_buttons);
+void WebDesktop::PointerMoved(int dom_buttons, double client_x, double client_y) {
+  held_ &= ButtonsHeld(dom_buttons);
   const PicturePoint p = OnPicture(client_x, client_y);
-  if (held == 0 && !OnCanvas(p)) return;
-  loop.PointerMoved(ButtonsHeld(dom_buttons), p.x, p.y);
-  Continue(loop.Step());
+  if (held_ == 0 && !OnCanvas(p)) return;
+  StepWith(Input::Pointer({PointerEvent::Kind::kMove, ButtonsHeld(dom_buttons), p.x, p.y}));
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another
 // screen) or a new room: the scale is chosen again and the whole picture
 // shown at it.
-void Desktop::Impl::PageResized() {
+void WebDesktop::PageResized() {
   FitCanvas();
-  PresentAll();
+  StepWith(Input::Repaint());
 }
 
 // The desktop the page's listeners speak to, while they listen.
-Desktop::Impl* Desktop::Impl::listening = nullptr;
+WebDesktop* WebDesktop::listening = nullptr;
 
-void Desktop::Impl::OnPageEvent(int kind, int buttons, double x, double y) {
+void WebDesktop::OnPageEvent(int kind, int buttons, double x, double y) {
   if (listening == nullptr) return;
   switch (static_cast<PageEvent>(kind)) {
     case PageEvent::kPress:
@@ -268,7 +267,7 @@ void Desktop::Impl::OnPageEvent(int kind, int buttons, double x, double y) {
       listening->PointerMoved(buttons, x, y);
       break;
     case PageEvent::kRelease:
-      listening->held &= ButtonsHeld(buttons);
+      listening->held_ &= ButtonsHeld(buttons);
       break;
     case PageEvent::kResize:
       listening->PageResized();
@@ -276,25 +275,29 @@ void Desktop::Impl::OnPageEvent(int kind, int buttons, double x, double y) {
   }
 }
 
-void Desktop::Impl::Listen(bool on) {
+void WebDesktop::Listen(bool on) {
   listening = on ? this : nullptr;
   ListenToPage(on ? &OnPageEvent : nullptr);
 }
 
-void Desktop::Impl::OnTimer(void* self) {
-  Impl& d = *static_cast<Impl*>(self);
-  d.timer = 0;
-  d.Continue(d.loop.Step());
+void WebDesktop::OnTimer(void* self) {
+  WebDesktop& d = *static_cast<WebDesktop*>(self);
+  d.timer_ = 0;
+  d.StepWith(Input{});
+}
+
+void WebDesktop::StepWith(Input input) {
+  if (running_) Continue(loop_->Step(std::move(input)));
 }
 
 // Waits as the loop says: a timer for the tick due, none while the title
 // sleeps until input, or the end.
-void Desktop::Impl::Continue(const FrameWait& wait) {
-  if (timer != 0) emscripten_clear_timeout(timer);
-  timer = 0;
+void WebDesktop::Continue(const FrameWait& wait) {
+  if (timer_ != 0) emscripten_clear_timeout(timer_);
+  timer_ = 0;
   switch (wait.until) {
     case FrameWait::Until::kDueTime:
-      timer = emscripten_set_timeout(&OnTimer, static_cast<double>(WaitMsBeforeTick(wait.due_us - NowUs())), this);
+      timer_ = emscripten_set_timeout(&OnTimer, static_cast<double>(WaitMsBeforeTick(wait.due_us - NowUs())), this);
       break;
     case FrameWait::Until::kInput:
       break;
@@ -306,57 +309,42 @@ void Desktop::Impl::Continue(const FrameWait& wait) {
 
 // The game has closed its window: nothing more is listened to or drawn, and
 // the page says so.
-void Desktop::Impl::End() {
-  if (!running) return;
-  running = false;
+void WebDesktop::End() {
+  if (!running_) return;
+  running_ = false;
   Listen(false);
   TellPageTheGameEnded();
 }
 
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
-Desktop::~Desktop() = default;
-
-std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
-  if (!PageHasCanvas()) {
-    error = "the page has no canvas with the id \"game\" to show the game on";
-    return nullptr;
-  }
-  auto impl = std::make_unique<Impl>(setup.tick_period_us);
-  impl->setup = setup;
-  impl->client_width = setup.width;
-  impl->client_height = setup.height;
-  impl->FitCanvas();
-  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
-}
-
 // A size the canvas already has is kept: sizing it again would clear it and
 // have the page placed and laid out once more before the first frame.
-void Desktop::SetClientSize(int w, int h) {
-  if (w == impl_->client_width && h == impl_->client_height) return;
-  impl_->client_width = w;
-  impl_->client_height = h;
-  impl_->FitCanvas();
+void WebDesktop::SetClientSize(int w, int h) {
+  if (w == client_width_ && h == client_height_) return;
+  client_width_ = w;
+  client_height_ = h;
+  FitCanvas();
 }
 
-// The page keeps the canvas in the middle of its window.
-void Desktop::CentreOnScreen() {}
+// The first tick comes at once and presents the whole picture, what
+// start-up drew with the title over it: showing the canvas paints nothing.
+Input WebDesktop::Show(FrameLoop& loop) {
+  loop_ = &loop;
+  running_ = true;
+  Listen(true);
+  return Input{};
+}
 
-// The browser runs the loop: this sets it going and hands control back to
-// the browser without returning, so that the caller's objects live as long
-// as the page.
-std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
-  Impl& d = *impl_;
-  if (d.loop.Closing()) {
-    TellPageTheGameEnded();
-    return {};
-  }
-  d.shown = &shown;
-  d.running = true;
-  d.loop.Start(shown, events);
-  d.Listen(true);
-  // The first tick comes at once and presents the whole picture, what
-  // start-up drew with the title over it.
-  d.Continue(d.loop.Step());
+// The browser cannot wait: this sets the timer for the first wait and hands
+// control back to the browser without returning, so that the caller's
+// objects live as long as the page.
+Input WebDesktop::Wait(const FrameWait& wait) {
+  Continue(wait);
   emscripten_exit_with_live_runtime();
-  return {};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
+  if (!PageHasCanvas()) return Failure{"the page has no canvas with the id \"game\" to show the game on"};
+  return std::unique_ptr<Desktop>(std::make_unique<WebDesktop>(setup));
 }

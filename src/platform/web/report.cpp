@@ -12,14 +12,16 @@ EM_JS(void, ShowOnPage, (const char* line), {
 
 // The page shows the line in place of the game, where a caption or the
 // program's name would say nothing.
-void ReportError(const Speaker&, const std::string& line) { ShowOnPage(line.c_str()); }
+void ReportError(const Speaker&, const Failure& failure) { ShowOnPage(failure.line.c_str()); }
 
 void UseParentConsole() {}
 
 // The browser gives the program no descriptors of its own to lose.
 void PrepareToPlay() {}
 
-// The page's memory grows as the game asks for it; the browser says when it cannot.
-std::optional<std::string> OutOfMemoryLine() { return std::nullopt; }
+// The page's memory grows as the game asks for it, as far as the browser
+// lets it.
+Failure OutOfMemory() { return Failure{"out of memory: the browser gives the page too little to start the game"}; }
 
-std::optional<std::string> TooFewFilesLine() { return std::nullopt; }
+// The browser gives the program no descriptors of its own to count.
+Outcome CanOpenEnoughFiles() { return Done{}; }

@@ -88,9 +88,6 @@ EM_JS(int, PageHasFace, (const char* family), {
 
 namespace {
 
-// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
-double EmPixels(long size64) { return static_cast<double>(size64) / 64.0 * 96.0 / 72.0; }
-
 int CeilPixels(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
 
 // The part of the scratch canvas a glyph was drawn in: `left` pixels right of
@@ -160,12 +157,13 @@ class CanvasFace : public FontFace {
 // The page loads the face it bundles before the game starts; a family the
 // page has not loaded is never used, since a page cannot ask the browser
 // which characters a face of the player's system holds.
-OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string&, std::string& error) {
+Result<OpenedFace> OpenFirstFace(const FaceWanted& wanted, const std::u32string&) {
   const bool listed =
       std::find(wanted.families.begin(), wanted.families.end(), kBundledFace.family) != wanted.families.end();
   if (listed && PageHasFace(kBundledFace.family)) {
     return OpenedFace{std::make_unique<CanvasFace>(), kBundledFace.family, kBundledFace.file};
   }
-  error = wanted.none_found;
-  return {};
+  return NoFaceFound(wanted);
 }
+
+const char kFaceInstallHint[] = "load the page again: the face it brings with it did not load.";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/frame_loop.h"
 #include "platform/picture_placement.h"
 #include "platform/tick_trace.h"
 #include "platform/win32/wide_text.h"
@@ -195,68 +196,80 @@ std::string LastErrorText() {
 
 }  // namespace
 
-struct Desktop::Impl final : BlockingDesktop {
-  explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
-  ~Impl() {
+// The game's window on Win32. Its window procedure reads the pointer's
+// messages into the input the next wait returns; while Windows runs a loop of
+// its own (the window dragged), a timer steps the frame loop meanwhile.
+class Win32Desktop final : public Desktop {
+ public:
+  explicit Win32Desktop(const WindowSetup& asked)
+      : setup(asked), client_width(asked.width), client_height(asked.height) {}
+  ~Win32Desktop() override {
     if (timer_period_set) timeEndPeriod(1);
     if (window != nullptr) DestroyWindow(window);
     if (icon != nullptr) DestroyIcon(icon);
   }
 
+  void SetClientSize(int w, int h) override;
+  void CentreOnScreen() override;
+  Input Show(FrameLoop& loop) override;
+  bool Present(const Surface& picture, std::span<const Rect> changed, bool whole) override;
+  Input Wait(const FrameWait& wait) override;
+
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
-  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
   void Resize();
-  void Centre();
-  void Present(std::span<const Rect> blocks);
-  void PresentAll();
-  void PresentDamage(Surface& shown) override;
-  bool WaitForEvent(int timeout_ms) override;
-  bool DeliverEvent() override;
-  void Paint();
-  void OnPress(UINT message, WPARAM w, LPARAM l);
-  void OnMove(WPARAM w, LPARAM l);
-  void OnDpiChanged(WPARAM w, const RECT& suggested);
   int ScaleAt(UINT dpi, const Rect& work) const;
-  PicturePoint OnPicture(LPARAM l) const { return PictureAt(picture_at, GET_X_LPARAM(l), GET_Y_LPARAM(l)); }
 
   WindowSetup setup;
-  FrameLoop loop;
   // The monitor the window is centred on, and fitted to, at start-up.
   MonitorAreas monitor;
   HWND window = nullptr;
   HICON icon = nullptr;
-  Surface* shown = nullptr;  // from the start of the frame loop
-  bool visible = false;
-  bool timer_period_set = false;
   int client_width = 0;  // in picture pixels
   int client_height = 0;
   int scale = 1;
   // Where the image lies in the client area, in device pixels.
   Placement picture_at;
+
+ private:
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void PaintMargin();
+  void OnPress(UINT message, WPARAM w, LPARAM l);
+  void OnMove(WPARAM w, LPARAM l);
+  void OnDpiChanged(WPARAM w, const RECT& suggested);
+  PointerEvent OnPicture(PointerEvent::Kind kind, int buttons, LPARAM l) const {
+    const PicturePoint p = PictureAt(picture_at, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+    return PointerEvent{kind, buttons, p.x, p.y};
+  }
+
+  FrameLoop* loop_ = nullptr;  // from the window's showing, for the drag's timer
+  bool visible_ = false;
+  bool timer_period_set = false;
+  Input read_;  // what the window procedure has read since the last wait
 };
 
-LRESULT CALLBACK Desktop::Impl::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+LRESULT CALLBACK Win32Desktop::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* impl = reinterpret_cast<Win32Desktop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (impl == nullptr || impl->window != hwnd) return DefWindowProcW(hwnd, message, w, l);
   return impl->Handle(message, w, l);
 }
 
-LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT Win32Desktop::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_CLOSE:  // the close button, Alt+F4, the system menu, a task manager
-      loop.Close();
+      read_.closed = true;
       return 0;
     case WM_ENDSESSION:
-      if (w) loop.Close();
+      if (w) read_.closed = true;
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole client area
     case WM_PAINT:
-      Paint();
+      PaintMargin();
+      read_.repaint = true;
       return 0;
     case WM_MOUSEMOVE:
       OnMove(w, l);
@@ -280,7 +293,7 @@ LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
       KillTimer(window, kDragTimer);
       return 0;
     case WM_TIMER:
-      if (w == kDragTimer) loop.Step();
+      if (w == kDragTimer && loop_ != nullptr) loop_->Step(std::exchange(read_, Input{}));
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged(w, *reinterpret_cast<const RECT*>(l));
@@ -292,27 +305,25 @@ LRESULT Desktop::Impl::Handle(UINT message, WPARAM w, LPARAM l) {
 
 // A press of any button holds the pointer to the window until every button
 // is up, so that moves outside it still arrive.
-void Desktop::Impl::OnPress(UINT message, WPARAM w, LPARAM l) {
+void Win32Desktop::OnPress(UINT message, WPARAM w, LPARAM l) {
   SetCapture(window);
-  const PicturePoint p = OnPicture(l);
-  loop.ButtonPressed(PressedButton(message, w), p.x, p.y);
+  read_.pointer.push_back(OnPicture(PointerEvent::Kind::kPress, ButtonCode(PressedButton(message, w)), l));
 }
 
-void Desktop::Impl::OnMove(WPARAM w, LPARAM l) {
-  const PicturePoint p = OnPicture(l);
-  loop.PointerMoved(ButtonsHeld(w), p.x, p.y);
+void Win32Desktop::OnMove(WPARAM w, LPARAM l) {
+  read_.pointer.push_back(OnPicture(PointerEvent::Kind::kMove, ButtonsHeld(w), l));
 }
 
 // The factor --scale asks for, or the largest whole one the monitor's scale
 // (96 dpi to 1) allows while the window fits the work area `work`, as on
 // Linux.
-int Desktop::Impl::ScaleAt(UINT dpi, const Rect& work) const {
+int Win32Desktop::ScaleAt(UINT dpi, const Rect& work) const {
   if (setup.scale > 0) return setup.scale;
   return WholeScale(static_cast<double>(dpi) / kLogicalDpi, client_width, client_height, RoomIn(work, dpi));
 }
 
 // The window was taken to a monitor of another scale: fitted to that one.
-void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
+void Win32Desktop::OnDpiChanged(WPARAM w, const RECT& suggested) {
   scale = ScaleAt(LOWORD(w), WorkAreaOf(window));
   picture_at.scale = scale;  // until the repaint places the picture again
   const SIZE outer = OuterSize(client_width * scale, client_height * scale, LOWORD(w));
@@ -320,7 +331,7 @@ void Desktop::Impl::OnDpiChanged(WPARAM w, const RECT& suggested) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
-void Desktop::Impl::Resize() {
+void Win32Desktop::Resize() {
   const SIZE outer = OuterSize(client_width * scale, client_height * scale, DpiOf(window));
   SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -328,7 +339,7 @@ void Desktop::Impl::Resize() {
 // The outer frame in the middle of the whole monitor the scale was fitted
 // to, taskbar or not, as on Linux; a frame larger than the monitor keeps its
 // top-left on it.
-void Desktop::Impl::Centre() {
+void Win32Desktop::CentreOnScreen() {
   RECT frame{};
   if (monitor.whole.area.Empty() || !GetWindowRect(window, &frame)) return;
   const ScreenPoint at =
@@ -337,52 +348,38 @@ void Desktop::Impl::Centre() {
 }
 
 // Copies the image's blocks to where they lie in the client area, enlarged
-// by the window's scale.
-void Desktop::Impl::Present(std::span<const Rect> blocks) {
-  if (!visible || loop.Closing() || shown == nullptr || blocks.empty()) return;
+// by the window's scale; the whole image once the window was painted.
+bool Win32Desktop::Present(const Surface& picture, std::span<const Rect> changed, bool whole) {
+  if (!visible_) return false;
+  const Rect all{0, 0, picture.Width(), picture.Height()};
+  const std::span<const Rect> blocks = whole ? std::span<const Rect>(&all, 1) : changed;
   const HDC dc = GetDC(window);
   for (const Rect& r : blocks) {
     if (r.Empty()) continue;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = shown->Width();
+    info.bmiHeader.biWidth = picture.Width();
     info.bmiHeader.biHeight = -(r.y1 - r.y0);  // the rows from r.y0 down, top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;  // 0x00RRGGBB is the DIB's own order
     const Rect on = OnWindow(r, picture_at);
-    StretchDIBits(dc, on.x0, on.y0, on.x1 - on.x0, on.y1 - on.y0, r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, shown->Row(r.y0),
+    StretchDIBits(dc, on.x0, on.y0, on.x1 - on.x0, on.y1 - on.y0, r.x0, 0, r.x1 - r.x0, r.y1 - r.y0, picture.Row(r.y0),
                   &info, DIB_RGB_COLORS, SRCCOPY);
   }
   ReleaseDC(window, dc);
-  TracePresent();
+  return true;
 }
 
-void Desktop::Impl::PresentAll() {
-  if (shown == nullptr) return;
-  const Rect picture{0, 0, shown->Width(), shown->Height()};
-  Present(std::span<const Rect>(&picture, 1));
-}
-
-// What the handlers changed since the last present.
-void Desktop::Impl::PresentDamage(Surface& changed_surface) {
-  if (&changed_surface != shown) return;
-  const Damage changed = shown->TakeDamage();
-  Present(changed.Rects());
-}
-
-// The part of the window Windows asks for: the image, centred, on the margin.
-void Desktop::Impl::Paint() {
+// The part of the window Windows asks for: around the image, centred, the
+// margin; the image itself follows as the loop presents the whole picture.
+void Win32Desktop::PaintMargin() {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
-  if (shown == nullptr) {
-    EndPaint(window, &ps);
-    return;
-  }
   RECT client{};
   GetClientRect(window, &client);
-  picture_at = Centred(*shown, client.right, client.bottom, scale);
-  const Rect on = OnWindow(Rect{0, 0, shown->Width(), shown->Height()}, picture_at);
+  picture_at = Centred(client_width, client_height, client.right, client.bottom, scale);
+  const Rect on = OnWindow(Rect{0, 0, client_width, client_height}, picture_at);
   const HBRUSH brush = CreateSolidBrush(ToColorref(setup.margin));
   const RECT image{on.x0, on.y0, on.x1, on.y1};
   const HRGN outside = CreateRectRgnIndirect(&client);
@@ -393,84 +390,75 @@ void Desktop::Impl::Paint() {
   DeleteObject(outside);
   DeleteObject(brush);
   EndPaint(window, &ps);
-  PresentAll();
 }
 
-bool Desktop::Impl::WaitForEvent(int timeout_ms) {
-  const DWORD wait = timeout_ms == kNoTimeout ? INFINITE : static_cast<DWORD>(timeout_ms);
-  return MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0;
-}
-
-bool Desktop::Impl::DeliverEvent() {
-  MSG msg;
-  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (msg.message == WM_QUIT) {
-    loop.Close();
-    return true;
+// Handles the messages at hand until one brings a pointer event or closes
+// the window, or none is left; with none at hand, first waits for one until
+// the tick is due.
+Input Win32Desktop::Wait(const FrameWait& wait) {
+  const int ms = WaitTimeoutMs(wait, NowUs());
+  const bool read_nothing = read_.pointer.empty() && !read_.closed && !read_.repaint;
+  if (read_nothing) {
+    const DWORD timeout = ms == kWaitForInputOnly ? INFINITE : static_cast<DWORD>(ms);
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-  TranslateMessage(&msg);
-  DispatchMessageW(&msg);
-  return true;
+  MSG msg;
+  while (read_.pointer.empty() && !read_.closed && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      read_.closed = true;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return std::exchange(read_, Input{});
 }
 
-Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), loop_(impl_->loop) {}
-Desktop::~Desktop() = default;
-
-std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& error) {
+Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
   BecomeDpiAware();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW type{};
   type.cbSize = sizeof(type);
-  type.lpfnWndProc = &Impl::Proc;
+  type.lpfnWndProc = &Win32Desktop::Proc;
   type.hInstance = instance;
   type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   type.lpszClassName = kClassName;
   if (RegisterClassExW(&type) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    error = "cannot open the window: " + LastErrorText();
-    return nullptr;
+    return Failure{"cannot open the window: " + LastErrorText()};
   }
-  auto impl = std::make_unique<Impl>(setup.tick_period_us);
-  impl->setup = setup;
-  impl->client_width = setup.width;
-  impl->client_height = setup.height;
-  impl->monitor = MonitorToCentreOn();
+  auto desktop = std::make_unique<Win32Desktop>(setup);
+  desktop->monitor = MonitorToCentreOn();
   // Made on that monitor, so that the window's scale is that monitor's.
-  const Rect& on = impl->monitor.whole.area;
-  impl->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, on.x0, on.y0, setup.width,
-                                 setup.height, nullptr, nullptr, instance, impl.get());
-  if (impl->window == nullptr) {
-    error = "cannot open the window: " + LastErrorText();
-    return nullptr;
+  const Rect& on = desktop->monitor.whole.area;
+  desktop->window = CreateWindowExW(0, kClassName, Wide(setup.caption).c_str(), kStyle, on.x0, on.y0, setup.width,
+                                    setup.height, nullptr, nullptr, instance, desktop.get());
+  if (desktop->window == nullptr) return Failure{"cannot open the window: " + LastErrorText()};
+  desktop->scale = desktop->ScaleAt(DpiOf(desktop->window), desktop->monitor.work);
+  desktop->picture_at.scale = desktop->scale;
+  desktop->Resize();
+  desktop->icon = MakeWindowIcon(setup.icon);
+  if (desktop->icon != nullptr) {
+    SendMessageW(desktop->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(desktop->icon));
+    SendMessageW(desktop->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(desktop->icon));
   }
-  impl->scale = impl->ScaleAt(DpiOf(impl->window), impl->monitor.work);
-  impl->picture_at.scale = impl->scale;
-  impl->Resize();
-  impl->icon = MakeWindowIcon(setup.icon);
-  if (impl->icon != nullptr) {
-    SendMessageW(impl->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(impl->icon));
-    SendMessageW(impl->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(impl->icon));
-  }
-  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+  return std::unique_ptr<Desktop>(std::move(desktop));
 }
 
-void Desktop::SetClientSize(int w, int h) {
-  impl_->client_width = w;
-  impl_->client_height = h;
-  impl_->Resize();
+void Win32Desktop::SetClientSize(int w, int h) {
+  client_width = w;
+  client_height = h;
+  Resize();
 }
 
-void Desktop::CentreOnScreen() { impl_->Centre(); }
-
-// Windows ends no program's display under it.
-std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
-  Impl& d = *impl_;
-  if (d.loop.Closing()) return {};
-  d.shown = &shown;
+// Shown, the window is painted at once: its margin as Windows asks, then the
+// whole picture as the loop presents it. Windows ends no program's display
+// under it.
+Input Win32Desktop::Show(FrameLoop& loop) {
+  loop_ = &loop;
   // Waits to the millisecond rather than to the system's default 15.6 ms.
-  d.timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
-  ShowWindow(d.window, SW_SHOWNORMAL);
-  d.visible = true;
-  UpdateWindow(d.window);
-  d.loop.Run(d, shown, events);
-  return {};
+  timer_period_set = timeBeginPeriod(1) == TIMERR_NOERROR;
+  ShowWindow(window, SW_SHOWNORMAL);
+  visible_ = true;
+  UpdateWindow(window);
+  return std::exchange(read_, Input{});
 }

@@ -8,11 +8,12 @@
 #include "platform/report.h"
 #include "platform/win32/wide_text.h"
 
-void ReportError(const Speaker& speaker, const std::string& line) {
+void ReportError(const Speaker& speaker, const Failure& failure) {
   const std::string program(speaker.program);
-  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.line.c_str());
   std::fflush(stderr);
-  MessageBoxW(nullptr, Wide(line).c_str(), Wide(speaker.caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, Wide(failure.line).c_str(), Wide(speaker.caption).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void UseParentConsole() {
@@ -28,14 +29,9 @@ void UseParentConsole() {
 // numbers, and a write to a stream that was not given fails by itself.
 void PrepareToPlay() {}
 
-std::optional<std::string> OutOfMemoryLine() {
-  constexpr std::size_t kHeadroom = 2 << 20;  // more than a start-up step asks for at once
-  if (void* room = std::malloc(kHeadroom)) {
-    std::free(room);
-    return std::nullopt;
-  }
-  return std::string("out of memory: too little is free to start the game; close other programs and try again");
+Failure OutOfMemory() {
+  return Failure{"out of memory: too little is free to start the game; close other programs and try again"};
 }
 
 // Windows puts no small limit on a program's open files.
-std::optional<std::string> TooFewFilesLine() { return std::nullopt; }
+Outcome CanOpenEnoughFiles() { return Done{}; }

@@ -12,9 +12,6 @@
 namespace {
 constexpr const char* kNoGdiMessage = "The font renderer (GDI) could not be started.";
 
-// The surface's pixel is a 96-dpi pixel: a point is 96/72 of one.
-double EmPixels(long size64) { return static_cast<double>(size64) / 64.0 * 96.0 / 72.0; }
-
 // GDI makes faces in whole pixels: a face is made at the nearest whole size
 // and its glyphs and metrics are scaled by what is left, so that a size
 // between two whole pixels keeps its own cell and glyphs.
@@ -233,18 +230,18 @@ class GdiFace : public FontFace {
 // GDI is asked for a face by its name alone, in the default character set:
 // `wanted.language` serves the renderers that choose among a family's faces
 // by language.
-OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
+Result<OpenedFace> OpenFirstFace(const FaceWanted& wanted, const std::u32string& required) {
   for (const std::string& family : wanted.families) {
     auto face = std::make_unique<GdiFace>();
-    if (!face->Started()) {
-      error = kNoGdiMessage;
-      return {};
-    }
+    if (!face->Started()) return Failure{kNoGdiMessage};
     if (face->Open(family, required)) {
       std::string chosen = Narrow(face->Name());
-      return OpenedFace{std::move(face), family, std::move(chosen)};
+      return OpenedFace{std::unique_ptr<FontFace>(std::move(face)), family, std::move(chosen)};
     }
   }
-  error = wanted.none_found;
-  return {};
+  return NoFaceFound(wanted);
 }
+
+const char kFaceInstallHint[] =
+    "add Windows' Japanese Supplemental Fonts, which bring MS Gothic (Settings > Apps > Optional features > Add a "
+    "feature).";

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/picture_placement.h"
 #include "platform/surface.h"
 
@@ -35,15 +36,14 @@ class PixelPath {
 // one (in true colour); on X, an image of the window's
 // own format where SDL knows no format for the screen (a depth-30 one); where
 // the video driver gives a window no pixels of its own (Wayland), SDL's
-// renderer with a streaming texture. Null, with `error` set to a line for the
-// player, when none can show the window: the game refuses to run rather than
-// run unseen. `margin` is the colour around the picture.
-std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, int scale, std::string& error);
+// renderer with a streaming texture. Fails, with a line for the player, when
+// none can show the window: the game refuses to run rather than run unseen.
+// `margin` is the colour around the picture.
+Result<std::unique_ptr<PixelPath>> ChoosePixelPath(SDL_Window* window, Color margin, int scale);
 
-// The four paths, each in a file of its own. Each returns null where it
-// cannot draw on `window`, the last two with `error` saying why.
-std::unique_ptr<PixelPath> XPicturePath(SDL_Window* window, Color margin);                    // x_picture_path.cpp
-std::unique_ptr<PixelPath> WindowSurfacePath(SDL_Window* window, Color margin);               // window_surface_path.cpp
-std::unique_ptr<PixelPath> XImagePath(SDL_Window* window, Color margin, std::string& error);  // x_image_path.cpp
-std::unique_ptr<PixelPath> RendererTexturePath(SDL_Window* window, Color margin,
-                                               std::string& error);  // texture_path.cpp
+// The four paths, each in a file of its own. The first two return null where
+// they cannot draw on `window`, the last two fail saying why.
+std::unique_ptr<PixelPath> XPicturePath(SDL_Window* window, Color margin);                 // x_picture_path.cpp
+std::unique_ptr<PixelPath> WindowSurfacePath(SDL_Window* window, Color margin);            // window_surface_path.cpp
+Result<std::unique_ptr<PixelPath>> XImagePath(SDL_Window* window, Color margin);           // x_image_path.cpp
+Result<std::unique_ptr<PixelPath>> RendererTexturePath(SDL_Window* window, Color margin);  // texture_path.cpp

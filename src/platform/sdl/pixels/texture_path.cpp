@@ -83,16 +83,13 @@ bool RendererTexture::Show(const Surface& shown, std::span<const Rect> changed, 
 
 }  // namespace
 
-std::unique_ptr<PixelPath> RendererTexturePath(SDL_Window* window, Color margin, std::string& error) {
+Result<std::unique_ptr<PixelPath>> RendererTexturePath(SDL_Window* window, Color margin) {
   // OpenGL ES is what a Wayland compositor's EGL offers first, and it is the
   // lighter of Mesa's two on a machine without a GPU; SDL_RENDER_DRIVER in
   // the environment still chooses, and SDL falls back to its others.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  return std::make_unique<RendererTexture>(window, renderer, margin);
+  if (!renderer) return Failure{SDL_GetError()};
+  return std::unique_ptr<PixelPath>(std::make_unique<RendererTexture>(window, renderer, margin));
 }

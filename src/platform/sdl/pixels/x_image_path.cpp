@@ -32,10 +32,9 @@ class XImagePixels final : public SurfacePath {
   XImagePixels(const XImagePixels&) = delete;
   XImagePixels& operator=(const XImagePixels&) = delete;
 
-  // Takes the window's format and makes its first image; false, with
-  // `error` set, when its pixels are in no format the picture can be copied
-  // into.
-  bool Start(std::string& error);
+  // Takes the window's format and makes its first image; fails when its
+  // pixels are in no format the picture can be copied into.
+  Outcome Start();
 
  private:
   // Made afresh after a change of the window's size; null when they cannot be made.
@@ -44,8 +43,8 @@ class XImagePixels final : public SurfacePath {
 
   void Drop();
   // An image of w × h in the window's format, and an SDL view of its pixels.
-  bool Make(int w, int h, std::string& error);
-  bool Fail(std::string& error, const std::string& why);
+  Outcome Make(int w, int h);
+  Failure Fail(const std::string& why);
 
   Display* display_;
   Window window_;
@@ -57,24 +56,23 @@ class XImagePixels final : public SurfacePath {
   SDL_Surface* surface_ = nullptr;
 };
 
-bool XImagePixels::Start(std::string& error) {
+Outcome XImagePixels::Start() {
   XWindowAttributes a;
-  if (!XGetWindowAttributes(display_, window_, &a)) return false;
+  if (!XGetWindowAttributes(display_, window_, &a)) return Fail(SDL_GetError());
   if (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) {
-    error = "cannot draw on this screen: its colours are not true colour (depth " + std::to_string(a.depth) + ")";
-    return false;
+    return Fail("its colours are not true colour (depth " + std::to_string(a.depth) + ")");
   }
   visual_ = a.visual;
   depth_ = a.depth;
   gc_ = XCreateGC(display_, window_, 0, nullptr);
-  return gc_ && Make(a.width, a.height, error);
+  if (!gc_) return Fail(SDL_GetError());
+  return Make(a.width, a.height);
 }
 
 SDL_Surface* XImagePixels::Pixels() {
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl_window_, &w, &h);
-  std::string error;
-  if (!surface_ || surface_->w != w || surface_->h != h) Make(w, h, error);
+  if (!surface_ || surface_->w != w || surface_->h != h) static_cast<void>(Make(w, h));
   return surface_;
 }
 
@@ -94,11 +92,11 @@ void XImagePixels::Drop() {
   image_ = nullptr;
 }
 
-bool XImagePixels::Make(int w, int h, std::string& error) {
+Outcome XImagePixels::Make(int w, int h) {
   Drop();
   image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr, static_cast<unsigned>(w),
                         static_cast<unsigned>(h), 32, 0);
-  if (!image_) return Fail(error, "no image of the window's format");
+  if (!image_) return Fail("no image of the window's format");
   image_->data =
       static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), static_cast<std::size_t>(h)));
   const bool host_order = InHostOrder(*image_);
@@ -106,28 +104,26 @@ bool XImagePixels::Make(int w, int h, std::string& error) {
       host_order ? PixelFormatOf(image_->bits_per_pixel, image_->red_mask, image_->green_mask, image_->blue_mask)
                  : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
   if (!image_->data || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {
-    return Fail(error, "the screen's pixels (depth " + std::to_string(depth_) + ", " +
-                           std::to_string(image_->bits_per_pixel) +
-                           " bits per pixel) are in no format the game can draw in");
+    return Fail("the screen's pixels (depth " + std::to_string(depth_) + ", " + std::to_string(image_->bits_per_pixel) +
+                " bits per pixel) are in no format the game can draw in");
   }
   surface_ =
       SDL_CreateRGBSurfaceWithFormatFrom(image_->data, w, h, image_->bits_per_pixel, image_->bytes_per_line, format);
-  return surface_ != nullptr || Fail(error, SDL_GetError());
+  if (!surface_) return Fail(SDL_GetError());
+  return Done{};
 }
 
-bool XImagePixels::Fail(std::string& error, const std::string& why) {
-  error = "cannot draw on this screen: " + why;
+Failure XImagePixels::Fail(const std::string& why) {
   Drop();
-  return false;
+  return Failure{"cannot draw on this screen: " + why};
 }
 
 }  // namespace
 
-std::unique_ptr<PixelPath> XImagePath(SDL_Window* window, Color margin, std::string& error) {
-  error = std::string("cannot draw on this screen: ") + SDL_GetError();
+Result<std::unique_ptr<PixelPath>> XImagePath(SDL_Window* window, Color margin) {
   const std::optional<XWindowOf> x = XWindowFor(window);
-  if (!x) return nullptr;
+  if (!x) return Failure{std::string("cannot draw on this screen: ") + SDL_GetError()};
   auto pixels = std::make_unique<XImagePixels>(window, *x, margin);
-  if (!pixels->Start(error)) return nullptr;
-  return pixels;
+  if (Outcome started = pixels->Start(); !started) return started.Failed();
+  return std::unique_ptr<PixelPath>(std::move(pixels));
 }
