@@ -9,17 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "board/panel.h"
+#include "board/face.h"
 #include "board/screen_layout.h"
 #include "platform/surface.h"
 #include "platform/text.h"
-
-// A face of the panel sheet.
-struct Face {
-  PanelColor color = PanelColor::White;
-  std::int16_t number = 0;
-  bool operator==(const Face&) const = default;
-};
 
 // What one cell of the board shows as last drawn, as far as it spares a
 // drawing: a target's mark, once drawn, is left as it is.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/face.h"
 #include "board/screen_layout.h"
 
 struct CellShown;
@@ -15,13 +16,6 @@ enum class PanelState : std::int16_t {
   Appear = 2,  // just placed: one frame of white flash
   Vanish = 3,  // being wiped, then empty
   Change = 4,  // just counted up or broken: white flash
-};
-
-// A panel's colour (not a pixel colour): which row of the face sheet it is
-// drawn from.
-enum class PanelColor : std::int16_t {
-  White = 0,
-  Black = 1,  // a puzzle-mode obstacle
 };
 
 class CPanel {

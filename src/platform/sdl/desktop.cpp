@@ -14,6 +14,7 @@
 #include "platform/sdl/pixels/pixel_path.h"
 #include "platform/sdl/session/desktop_scale.h"
 #include "platform/sdl/session/no_display.h"
+#include "platform/sdl/session/session_variable.h"
 #include "platform/sdl/session/stop_signals.h"
 #include "platform/sdl/x11/errors.h"
 #include "platform/sdl/x11/window.h"

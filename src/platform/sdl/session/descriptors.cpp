@@ -2,12 +2,12 @@
 // needs to start on X or on Wayland.
 #include "platform/sdl/session/descriptors.h"
 
-#include "platform/sdl/session/no_display.h"
-
 #include <dirent.h>
 #include <sys/resource.h>
 
 #include <cerrno>
+
+#include "platform/sdl/session/session_variable.h"
 
 namespace {
 // The descriptors open now; all that the limit allows where not even the

@@ -3,6 +3,7 @@
 #include "platform/sdl/session/no_display.h"
 
 #include "platform/sdl/session/descriptors.h"
+#include "platform/sdl/session/session_variable.h"
 
 #include <SDL_syswm.h>
 #include <sys/mman.h>
@@ -54,11 +55,6 @@ std::string WaylandSocketFault(const std::string& name) {
 }
 
 }  // namespace
-
-const char* SessionVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
 
 bool NoSession() {
   return !SessionVariable("SDL_VIDEODRIVER") && !SessionVariable("DISPLAY") && !SessionVariable("WAYLAND_DISPLAY");

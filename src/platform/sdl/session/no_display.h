@@ -6,11 +6,6 @@
 #include <functional>
 #include <string>
 
-// A variable of the desktop session's environment (DISPLAY, WAYLAND_DISPLAY,
-// SDL_VIDEODRIVER, XDG_RUNTIME_DIR): null where it is unset or set empty,
-// which names nothing either way.
-const char* SessionVariable(const char* name);
-
 // Called first as the desktop opens, before SDL starts: with no X or Wayland
 // session and no video driver chosen by hand there is nothing to open a
 // window on, and asking SDL would only try its other drivers.
