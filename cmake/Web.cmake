@@ -12,6 +12,8 @@ set(ROKUMASU_WEB_FACE_LICENCE /usr/share/doc/fonts-vlgothic/copyright
 set(ROKUMASU_WEB_FACE_FAMILY "VL Gothic")
 set(ROKUMASU_WEB_FACE_FILE vlgothic-subset.ttf)
 find_program(ROKUMASU_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# HarfBuzz's subsetter (libharfbuzz-bin) cuts the face down.
+find_program(ROKUMASU_HB_SUBSET hb-subset REQUIRED)
 
 # The game's C++ as the browser's build compiles it, as small as it goes
 # while it stays fast: -Oz, with clang inlining as it would at -O2 (at -Os and
@@ -51,7 +53,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/drawn_characters.txt
                    COMMAND rokumasu_drawn_characters ${CMAKE_BINARY_DIR}/drawn_characters.txt
                    DEPENDS rokumasu_drawn_characters COMMENT "Listing the characters the game draws")
 add_custom_command(OUTPUT ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
-                   COMMAND ${ROKUMASU_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_face.py subset ${ROKUMASU_WEB_FACE_SOURCE}
+                   COMMAND ${ROKUMASU_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_face.py subset ${ROKUMASU_HB_SUBSET} ${ROKUMASU_WEB_FACE_SOURCE}
                            ${CMAKE_BINARY_DIR}/drawn_characters.txt ${PROJECT_SOURCE_DIR}/src/platform/web/site/index.html
                            ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
                    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_face.py ${ROKUMASU_WEB_FACE_SOURCE}

@@ -180,8 +180,8 @@ std::string HelpText() {
   text +=
       "\n"
       "ROKUMASU_SEED=N (0 to 4294967295) makes the game draw the same numbers again.\n"
-      "The rules and both modes are described in rokumasu(6) once it is installed;\n"
-      "in the source tree: man -l data/rokumasu.6.in\n";
+      "How to play: 'man rokumasu' once the game is installed (man comes in man-db);\n"
+      "in the source tree, README.md or 'man -l data/rokumasu.6.in'.\n";
   return text;
 }
 
