@@ -107,7 +107,7 @@ Font& ReferenceFont() {
     // The font reads its fontconfig file afresh for each choice.
     setenv("FONTCONFIG_FILE", Env("ROKUMASU_REFERENCE_FONTS"), 1);
     std::string error;
-    FaceWanted reference = kGameFace;
+    FaceWanted reference = GameFace();
     reference.families = {"IPAGothic"};
     auto f = Font::Open(reference, error);
     EXPECT_NE(f, nullptr) << error;

@@ -49,7 +49,7 @@ class TextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    FaceWanted wanted = kGameFace;
+    FaceWanted wanted = GameFace();
     wanted.required = AllGameChars();
     font_ = Font::Open(wanted, error).release();
     ASSERT_NE(font_, nullptr) << error;
@@ -74,7 +74,7 @@ class TextTest : public ::testing::Test {
 Font* TextTest::font_ = nullptr;
 
 TEST_F(TextTest, OpensOneOfTheGameFamiliesFromAFile) {
-  EXPECT_NE(std::find(kGameFamilies.begin(), kGameFamilies.end(), font().Family()), kGameFamilies.end())
+  EXPECT_NE(std::find(GameFamilies().begin(), GameFamilies().end(), font().Family()), GameFamilies().end())
       << font().Family();
   EXPECT_FALSE(font().File().empty());
 }
@@ -82,9 +82,9 @@ TEST_F(TextTest, OpensOneOfTheGameFamiliesFromAFile) {
 // The line is shown exactly when no Japanese face is there to draw it: a
 // Japanese face name in it would come out as empty boxes.
 TEST(TextOpen, TheLineForAMissingFaceIsReadableWithoutAJapaneseFace) {
-  const auto outside_ascii = std::find_if(kNoGameFontLine.begin(), kNoGameFontLine.end(),
+  const auto outside_ascii = std::find_if(NoGameFontLine().begin(), NoGameFontLine().end(),
                                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  EXPECT_EQ(outside_ascii, kNoGameFontLine.end()) << kNoGameFontLine;
+  EXPECT_EQ(outside_ascii, NoGameFontLine().end()) << NoGameFontLine();
 }
 
 TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
@@ -95,7 +95,7 @@ TEST(TextOpen, RefusesWhatNoInstalledFaceHas) {
   };
   const Case cases[] = {
       {"unknown family", {"No Such Face"}, "ロ"},
-      {"character no face has", kGameFamilies, "ロ\U0010FFFD"},
+      {"character no face has", GameFamilies(), "ロ\U0010FFFD"},
       {"no family at all", {}, "ロ"},
   };
   for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST(TextCells, TheFontFitsEachCharacterToTheCellTheRuleHandedToItGives) {
   std::string error;
   const std::unique_ptr<Font> game = OpenGameFont(error);
   ASSERT_NE(game, nullptr) << error;
-  FaceWanted all_half = kGameFace;
+  FaceWanted all_half = GameFace();
   all_half.families = {game->Family()};
   all_half.half_cell = [](char32_t) { return true; };
   FaceWanted none = all_half;

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -102,15 +103,17 @@ constexpr OptionEntry kOptions[] = {
 // never reads as a short option.
 constexpr int kFirstValue = 256;
 
-std::vector<option> LongOptions() {
-  std::vector<option> table;
-  for (const OptionEntry& entry : kOptions) {
-    table.push_back({entry.name, entry.value_name ? required_argument : no_argument, nullptr,
-                     kFirstValue + static_cast<int>(table.size())});
+// getopt_long's table of kOptions, made as the program is built: the
+// command line is read without allocating.
+constexpr std::array<option, std::size(kOptions) + 1> LongOptions() {
+  std::array<option, std::size(kOptions) + 1> table{};
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    table[i] = {kOptions[i].name, kOptions[i].value_name ? required_argument : no_argument, nullptr,
+                kFirstValue + static_cast<int>(i)};
   }
-  table.push_back({nullptr, 0, nullptr, 0});
-  return table;
+  return table;  // ended by the all-zero entry
 }
+constexpr auto kLongOptions = LongOptions();
 
 const OptionEntry* OptionOf(int value) {
   const int index = value - kFirstValue;
@@ -147,11 +150,10 @@ std::string Mistake(int result, const char* word) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
-  const std::vector<option> table = LongOptions();
   CommandLine line;
   opterr = 0;  // the messages are ours
   int result = 0;
-  while ((result = getopt_long(argc, argv, ":", table.data(), nullptr)) != -1) {
+  while ((result = getopt_long(argc, argv, ":", kLongOptions.data(), nullptr)) != -1) {
     const OptionEntry* entry = OptionOf(result);
     if (!entry) return Refused(Mistake(result, argv[optind - 1]));
     if (!entry->apply(optarg, line)) return Refused(line.error);

@@ -26,22 +26,23 @@ inline constexpr int kSheetHeight = 128;
 // Every character the game draws, for choosing a face that has them all.
 extern const char kDrawnCharacters[];
 // The families asked for, in order: the face the game was drawn with, then
-// fixed-pitch Japanese gothics that stand in for it.
-extern const std::vector<std::string> kGameFamilies;
+// fixed-pitch Japanese gothics that stand in for it. Each of these texts is
+// made on its first call, inside main's guard against running out of memory.
+const std::vector<std::string>& GameFamilies();
 // What the player is told when none of them is installed: how to install
 // one on this system.
-extern const std::string kNoGameFontLine;
+const std::string& NoGameFontLine();
 // Whether the face the game was drawn with draws `ch` in half a cell: ASCII
 // and the half-width forms; every other character the game draws takes a
 // whole one. A stand-in face is fitted to these cells (VL Gothic draws "×"
 // half wide).
 bool ReferenceFaceTakesHalfCell(char32_t ch);
-// The game's face as asked of the text renderer: kGameFamilies with every
+// The game's face as asked of the text renderer: GameFamilies with every
 // one of kDrawnCharacters, for Japanese, in the reference face's cells, or
-// kNoGameFontLine.
-extern const FaceWanted kGameFace;
-// Called once at start-up: the font kGameFace asks for. Null, with
-// kNoGameFontLine (or why the renderer did not start) in `error`, when there
+// NoGameFontLine.
+const FaceWanted& GameFace();
+// Called once at start-up: the font GameFace asks for. Null, with
+// NoGameFontLine (or why the renderer did not start) in `error`, when there
 // is none.
 std::unique_ptr<Font> OpenGameFont(std::string& error);
 // The line at the foot of the title screen.

@@ -27,16 +27,25 @@ bool ReferenceFaceTakesHalfCell(char32_t ch) {
   return ch < 0x80 || (ch >= 0xFF61 && ch <= 0xFFDC) || (ch >= 0xFFE8 && ch <= 0xFFEE);
 }
 
-const std::vector<std::string> kGameFamilies = {"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP",
-                                                "VL Gothic"};
+const std::vector<std::string>& GameFamilies() {
+  static const std::vector<std::string> families{"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP",
+                                                 "VL Gothic"};
+  return families;
+}
 
-const std::string kNoGameFontLine =
-    std::string("No Japanese fixed-pitch font with the game's characters was found; ") + FaceInstallHint(kThisSystem);
+const std::string& NoGameFontLine() {
+  static const std::string line =
+      std::string("No Japanese fixed-pitch font with the game's characters was found; ") + FaceInstallHint(kThisSystem);
+  return line;
+}
 
-const FaceWanted kGameFace{.families = kGameFamilies,
-                           .required = kDrawnCharacters,
-                           .language = "ja",
-                           .half_cell = ReferenceFaceTakesHalfCell,
-                           .none_found = kNoGameFontLine};
+const FaceWanted& GameFace() {
+  static const FaceWanted face{.families = GameFamilies(),
+                               .required = kDrawnCharacters,
+                               .language = "ja",
+                               .half_cell = ReferenceFaceTakesHalfCell,
+                               .none_found = NoGameFontLine()};
+  return face;
+}
 
-std::unique_ptr<Font> OpenGameFont(std::string& error) { return Font::Open(kGameFace, error); }
+std::unique_ptr<Font> OpenGameFont(std::string& error) { return Font::Open(GameFace(), error); }
