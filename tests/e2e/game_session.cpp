@@ -275,8 +275,8 @@ const std::string& GameSession::DisplayName() const {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
     command = WithStderrTo(options.tick_trace_file, command);
   }
-  if (!options.streams.empty())
-    command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" " + options.streams, "sh"});
+  if (!options.streams.empty() || !options.shell.empty())
+    command.insert(command.begin(), {"/bin/sh", "-c", options.shell + " exec \"$@\" " + options.streams, "sh"});
   for (const std::string& variable : options.environment) {
     const std::size_t equals = variable.find('=');
     SetVariable(env, variable.substr(0, equals), variable.substr(equals + 1));

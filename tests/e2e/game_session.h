@@ -54,6 +54,8 @@ struct LaunchOptions {
   std::vector<std::string> environment;
   // Shell redirections of the game's standard streams, such as "2>&-".
   std::string streams;
+  // Run by the same shell before the game, such as "ulimit -f 1;".
+  std::string shell;
   // A descriptor the redirections may name, open in the game under its own number.
   int inherited_fd = -1;
   // Each picture pixel is expected as a square of scale × scale screen
