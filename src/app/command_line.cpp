@@ -16,55 +16,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/echoed.h"
 #include "platform/report.h"
-#include "platform/text.h"
 #include "platform/window_scale.h"
 
 namespace {
 
 using Action = CommandLine::Action;
-
-// How much of a word a refusal repeats: enough to recognise it by.
-constexpr std::size_t kEchoedCharacters = 40;
-
-// A character that would move the cursor, recolour or retitle the terminal,
-// or end the line, if it were printed as it is.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
-
-// \xNN for a byte or a code below 0x100, else \uNNNN (more digits where
-// the code needs them), in capital hex digits.
-void AppendEscaped(unsigned code, std::string& out) {
-  int digits = code < 0x100 ? 2 : 4;
-  while (digits < 8 && (code >> (4 * digits)) != 0) ++digits;
-  out += code < 0x100 ? "\\x" : "\\u";
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xFu];
-}
-
-}  // namespace
-
-std::string Echoed(std::string_view word) {
-  std::string out = "'";
-  std::size_t shown = 0, characters = 0;
-  for (std::size_t i = 0; i < word.size(); ++characters) {
-    const Utf8Step step = DecodeUtf8At(word, i);
-    const std::string_view bytes = word.substr(i, step.length);
-    i += step.length;
-    if (shown == kEchoedCharacters) continue;
-    ++shown;
-    const std::optional<char32_t> ch = step.ch;
-    if (!ch || IsControl(*ch)) {
-      AppendEscaped(ch ? static_cast<unsigned>(*ch) : static_cast<unsigned char>(bytes[0]), out);
-      continue;
-    }
-    if (*ch == U'\'' || *ch == U'\\') out += '\\';
-    out += bytes;
-  }
-  out += "'";
-  if (characters > kEchoedCharacters) out += "... (" + std::to_string(characters) + " characters)";
-  return out;
-}
-
-namespace {
 
 // Applies an option's value (null when it takes none) to the command line;
 // returns false, with the reason in line.error, when the value is refused.

@@ -140,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                 Server::kXWantingACookie,
                 {"XAUTHORITY={wrong cookie}"},
                 "",
-                "the X server at DISPLAY {display} refused the connection \\(Invalid MIT-MAGIC-COOKIE-1 key\\); "
+                "the X server at DISPLAY '{display}' refused the connection \\(Invalid MIT-MAGIC-COOKIE-1 key\\); "
                 "start the game as the desktop's own user, or with its XAUTHORITY"},
         Refusal{"NoCookie",
                 Server::kXWantingACookie,
                 {"XAUTHORITY=/nonexistent"},
                 "",
-                "the X server at DISPLAY {display} refused the connection \\(Authorization required"},
+                "the X server at DISPLAY '{display}' refused the connection \\(Authorization required"},
         Refusal{"TooFewFiles",
                 Server::kX,
                 {},
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Server::kStaleWaylandSocket,
                 {},
                 "",
-                "no Wayland compositor answers at WAYLAND_DISPLAY wayland-stale \\(.*/wayland-stale: Connection "
+                "no Wayland compositor answers at WAYLAND_DISPLAY 'wayland-stale' \\('.*/wayland-stale': Connection "
                 "refused\\); start the game from a desktop session$"}),
     [](const ::testing::TestParamInfo<Refusal>& tried) { return std::string(tried.param.name); });
 

@@ -2,6 +2,7 @@
 // descriptors, or no session at all.
 #include "platform/sdl/session/no_display.h"
 
+#include "platform/echoed.h"
 #include "platform/sdl/session/descriptors.h"
 
 #include <SDL_syswm.h>
@@ -50,7 +51,9 @@ std::string WaylandSocketFault(const std::string& name) {
   const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   const int why = errno;
   close(fd);
-  return connected ? std::string("it took the connection, then failed") : path + ": " + std::strerror(why);
+  // The path is shorter than a socket's path may be, and is repeated whole.
+  return connected ? std::string("it took the connection, then failed")
+                   : Echoed(path, sizeof address.sun_path) + ": " + std::strerror(why);
 }
 
 }  // namespace
@@ -98,10 +101,12 @@ void PassOn(const std::string& said) {
   std::fflush(stderr);
 }
 
+// The session's variables are repeated as the player gave them, quoted and
+// cut as a command line's values are: they may hold anything.
 std::string NoDisplayLine(const std::string& said, const std::string& why) {
   if (const char* driver = SessionVariable("SDL_VIDEODRIVER")) {
-    if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
-    return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + why + ")";
+    const std::string chosen = "no display found (SDL_VIDEODRIVER=" + Echoed(driver);
+    return ShowsNothing(driver) ? chosen + " shows no window)" : chosen + ": " + why + ")";
   }
   const char* x = SessionVariable("DISPLAY");
   const char* wayland = SessionVariable("WAYLAND_DISPLAY");
@@ -110,16 +115,15 @@ std::string NoDisplayLine(const std::string& said, const std::string& why) {
            "desktop session";
   }
   if (x) {
-    const std::string display(x);
+    const std::string display = Echoed(x);
     if (const std::string reason = FirstLine(said); !reason.empty()) {
       return "the X server at DISPLAY " + display + " refused the connection (" + reason +
              "); start the game as the desktop's own user, or with its XAUTHORITY";
     }
     if (!wayland) return "no X server answers at DISPLAY " + display + "; start the game from a desktop session";
   }
-  const std::string name(wayland);
-  return "no Wayland compositor answers at WAYLAND_DISPLAY " + name + " (" + WaylandSocketFault(name) + ")" +
-         (x ? std::string(", nor an X server at DISPLAY ") + x : std::string()) +
+  return "no Wayland compositor answers at WAYLAND_DISPLAY " + Echoed(wayland) + " (" + WaylandSocketFault(wayland) +
+         ")" + (x ? ", nor an X server at DISPLAY " + Echoed(x) : std::string()) +
          "; start the game from a desktop session";
 }
 
@@ -132,6 +136,6 @@ std::string LostDisplayLine(SDL_Window* window) {
   const int why = wl_display_get_error(info.info.wl.display);
   if (why == 0) return {};
   const char* name = SessionVariable("WAYLAND_DISPLAY");
-  return std::string("lost the Wayland compositor") + (name ? std::string(" at WAYLAND_DISPLAY ") + name : "") + " (" +
+  return std::string("lost the Wayland compositor") + (name ? " at WAYLAND_DISPLAY " + Echoed(name) : "") + " (" +
          std::strerror(why) + "); the game cannot go on without it";
 }
