@@ -277,6 +277,7 @@ const std::string& GameSession::DisplayName() const {
   }
   if (!options.streams.empty() || !options.shell.empty())
     command.insert(command.begin(), {"/bin/sh", "-c", options.shell + " exec \"$@\" " + options.streams, "sh"});
+  for (const std::string& variable : options.unset) UnsetVariable(env, variable);
   for (const std::string& variable : options.environment) {
     const std::size_t equals = variable.find('=');
     SetVariable(env, variable.substr(0, equals), variable.substr(equals + 1));

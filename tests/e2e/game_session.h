@@ -52,6 +52,8 @@ struct LaunchOptions {
   std::vector<std::string> args;  // the game's command line
   // NAME=value for the game's environment beside the session's own.
   std::vector<std::string> environment;
+  // Variables of the session's own taken out of the game's environment.
+  std::vector<std::string> unset;
   // Shell redirections of the game's standard streams, such as "2>&-".
   std::string streams;
   // Run by the same shell before the game, such as "ulimit -f 1;".

@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/sdl/pixels/pixel_path.h"
 #include "platform/sdl/session/desktop_scale.h"
 #include "platform/sdl/session/no_display.h"
-#include "platform/sdl/pixels/pixel_path.h"
+#include "platform/sdl/session/session_bus.h"
 #include "platform/sdl/session/stop_signals.h"
 #include "platform/sdl/x11/errors.h"
 #include "platform/sdl/x11/window.h"
@@ -412,6 +413,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
     return nullptr;
   }
   SetHintsBeforeInit(setup);
+  StartNoSessionBus();
   HandleXErrors();
   if (!StartVideo(error)) return nullptr;
   auto impl = std::make_unique<Impl>(setup.tick_period_us);  // from here on it ends SDL when dropped
