@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
 
+#include "platform/echoed.h"
 #include "platform/font_face.h"
 
 namespace {
@@ -318,10 +322,22 @@ class FreeTypeFace : public FontFace {
   FT_F26Dot6 face_size_ = 0;
 };
 
+// The line for no face found: the game's, which tells how to install one,
+// unless FONTCONFIG_FILE names a folder, whose configuration pieces
+// fontconfig reads and which bring no fonts, however many are installed.
+std::string NoFaceLine(const FaceWanted& wanted) {
+  const char* named = std::getenv("FONTCONFIG_FILE");
+  struct stat file {};
+  if (!named || stat(named, &file) != 0 || !S_ISDIR(file.st_mode)) return wanted.none_found;
+  // A folder's path is no longer than a path may be, and is repeated whole.
+  return "no face the game can draw with was found: FONTCONFIG_FILE names a folder (" + Echoed(named, PATH_MAX) +
+         "), not a fontconfig file; name a fonts.conf, or unset FONTCONFIG_FILE to use the system's fonts";
+}
+
 OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
   const ConfigPtr fontconfig = LoadFontconfig();
   if (!fontconfig) {
-    error = wanted.none_found;
+    error = NoFaceLine(wanted);
     return {};
   }
   auto face = std::make_unique<FreeTypeFace>();
@@ -337,8 +353,7 @@ OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32
     if (!fault.empty() && damaged.empty())
       damaged = family + " in " + file->path + " cannot draw the game's characters (" + fault + ")";
   }
-  error = damaged.empty() ? std::string(wanted.none_found)
-                          : "The face " + damaged + "; reinstall or remove that file.";
+  error = damaged.empty() ? NoFaceLine(wanted) : "The face " + damaged + "; reinstall or remove that file.";
   return {};
 }
 

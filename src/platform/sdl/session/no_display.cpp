@@ -56,6 +56,23 @@ std::string WaylandSocketFault(const std::string& name) {
                    : Echoed(path, sizeof address.sun_path) + ": " + std::strerror(why);
 }
 
+// What to do when the X server refused the connection for `reason`: the
+// advice for its cookie, unless the reason says otherwise.
+struct RefusalAdvice {
+  const char* reason;
+  const char* advice;
+};
+constexpr RefusalAdvice kRefusalAdvice[] = {
+    {"Maximum number of clients reached", "close some of the programs on that display, then start the game again"},
+};
+
+std::string AdviceFor(const std::string& reason) {
+  for (const RefusalAdvice& r : kRefusalAdvice) {
+    if (reason.starts_with(r.reason)) return r.advice;
+  }
+  return "start the game as the desktop's own user, or with its XAUTHORITY";
+}
+
 }  // namespace
 
 const char* SessionVariable(const char* name) {
@@ -117,8 +134,7 @@ std::string NoDisplayLine(const std::string& said, const std::string& why) {
   if (x) {
     const std::string display = Echoed(x);
     if (const std::string reason = FirstLine(said); !reason.empty()) {
-      return "the X server at DISPLAY " + display + " refused the connection (" + reason +
-             "); start the game as the desktop's own user, or with its XAUTHORITY";
+      return "the X server at DISPLAY " + display + " refused the connection (" + reason + "); " + AdviceFor(reason);
     }
     if (!wayland) return "no X server answers at DISPLAY " + display + "; start the game from a desktop session";
   }
