@@ -4,6 +4,7 @@
 // frame is centred; a press lands on its cell; and the window names the desktop entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -206,11 +207,28 @@ TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
       << "frame from y = " << frame->y << ", " << frame->height << " high";
 }
 
+// Where the window manager tells them, a window of one size offers neither
+// maximising nor resizing: the window asks for neither (_MOTIF_WM_HINTS),
+// beside its size limits, which not every window manager reads that way.
+TEST_P(FrameTest, TheWindowManagerOffersNeitherMaximisingNorResizing) {
+  GameSession game;
+  ASSERT_TRUE(game.Launch(On(GetParam())));
+  const std::optional<std::vector<std::string>> allowed = game.X().AtomsOf(game.Window(), "_NET_WM_ALLOWED_ACTIONS");
+  if (!allowed) GTEST_SKIP() << "the window manager tells no allowed actions";
+  for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_EQ(std::find(allowed->begin(), allowed->end(), action), allowed->end()) << action << " is offered";
+  }
+}
+
+// Every window manager of the tests on X, and enlightenment, which is played
+// only here: it starts slowly, and tells its frame only once it has framed
+// the window, otherwise than it answered before.
 std::vector<Desktop> XDesktops() {
   std::vector<Desktop> on_x;
   for (const Desktop& desktop : LinuxDesktops()) {
     if (!desktop.wayland && !desktop.sway) on_x.push_back(desktop);
   }
+  on_x.push_back(Desktop{"Enlightenment", false, nullptr, true, "enlightenment"});
   return on_x;
 }
 

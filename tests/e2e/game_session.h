@@ -31,9 +31,13 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenShape screen;
   bool openbox = false;          // the window manager, started on the test's screen first
-  // Or another window manager by name: openbox, fluxbox, i3, fvwm3 or
-  // kwin_x11, each started with its own settings and home directory.
+  // Or another window manager by name: openbox, fluxbox, i3, fvwm3,
+  // kwin_x11, twm, icewm, xfwm4 or enlightenment, each started with its own
+  // settings and home directory.
   const char* window_manager = nullptr;
+  // Or the tests' own window manager, with these ways of the real ones
+  // (scripted_window_manager.cpp).
+  std::vector<std::string> scripted_window_manager;
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.
   std::vector<std::vector<std::string>> before_game;
@@ -129,6 +133,7 @@ class GameSession {
  private:
   ::testing::AssertionResult StartScreen(const LaunchOptions& options);
   ::testing::AssertionResult StartWindowManager(const std::string& name);
+  ::testing::AssertionResult StartScriptedWindowManager(const std::vector<std::string>& ways);
   ::testing::AssertionResult LaunchGame(const LaunchOptions& options);
   ::testing::AssertionResult FindWindow();
   ::testing::AssertionResult PointerIntoOutput();

@@ -163,11 +163,19 @@ bool XClient::WindowManagerRuns() {
   int format = 0;
   unsigned long items = 0;
   RawProperty(display_, DefaultRootWindow(display_), AtomNamed("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, format, items);
-  return items == 1;
+  if (items == 1) return true;
+  XWindowAttributes root;
+  return XGetWindowAttributes(display_, DefaultRootWindow(display_), &root) &&
+         (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 XWindow XClient::MapProbeWindow() {
   const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+  // Placed by its program, as the game's window is: a window manager that
+  // has the player place the others (twm) frames it at once.
+  XSizeHints hints{};
+  hints.flags = USPosition;
+  XSetWMNormalHints(display_, probe, &hints);
   XMapWindow(display_, probe);
   XFlush(display_);
   return probe;
@@ -254,6 +262,22 @@ std::vector<unsigned long> XClient::Cardinals(XWindow window, const char* proper
   // Xlib widens each 32-bit item to a long with its sign.
   for (unsigned long& v : values) v &= 0xFFFFFFFFul;
   return values;
+}
+
+std::optional<std::vector<std::string>> XClient::AtomsOf(XWindow window, const char* property) {
+  int format = 0;
+  unsigned long items = 0;
+  const std::vector<unsigned char> bytes = RawProperty(display_, window, AtomNamed(property), XA_ATOM, format, items);
+  if (format != 32) return std::nullopt;
+  std::vector<Atom> atoms(items);
+  std::memcpy(atoms.data(), bytes.data(), items * sizeof(Atom));
+  std::vector<std::string> names;
+  for (const Atom atom : atoms) {
+    char* name = XGetAtomName(display_, atom);
+    names.emplace_back(name ? name : "");
+    if (name) XFree(name);
+  }
+  return names;
 }
 
 std::optional<std::string> XClient::Utf8Text(XWindow window, const char* property) {

@@ -143,6 +143,7 @@ struct Desktop::Impl final : BlockingDesktop {
 
   void Centre();
   void RecentreOnceFramed();
+  void FollowFrame();
   void TellCompositorTheSize();
   void PresentDamage(Surface& shown) override;
   void PresentWhole(Surface& shown);
@@ -206,8 +207,9 @@ void Desktop::Impl::Centre() {
   const FrameWidths frame = told.value_or(known);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  MoveFrameTo(CentredFrame(area, frame, w, h), known);
-  centring_ = Centring{frame, told.has_value()};
+  const ScreenPoint corner = CentredFrame(area, frame, w, h);
+  MoveFrameTo(corner, known);
+  centring_ = Centring{frame, told.has_value(), corner};
 }
 
 // A window whose frame no one could tell before it was shown is centred
@@ -226,7 +228,24 @@ void Desktop::Impl::RecentreOnceFramed() {
       MoveFrameTo(*corner, *now);
     }
     centring_->frame = *now;
+    centring_->corner = *corner;
   }
+}
+
+// A frame the window manager drew or told only after the wait for it (or
+// told otherwise than it answered before the window was shown) is centred
+// too, while the window is where the game put it.
+void Desktop::Impl::FollowFrame() {
+  const std::optional<FrameWidths> now = XFrameNow(window);
+  const std::optional<ScreenPoint> client = XClientPlace(window);
+  if (!centring_ || !now || !client) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (const std::optional<ScreenPoint> corner = Refollowed(CentringAreaOf(window), *centring_, *now, *client, w, h)) {
+    MoveShownFrameTo(*corner, *now);
+    centring_->corner = *corner;
+  }
+  centring_->frame = *now;
 }
 
 // SDL takes the client area's place and asks for the frame's top-left
@@ -307,6 +326,9 @@ void Desktop::Impl::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       OnWindowEvent(e.window);
+      break;
+    case SDL_SYSWMEVENT:
+      if (XFrameChangeSeen()) FollowFrame();
       break;
     case SDL_MOUSEMOTION: {
       const PicturePoint p = OnPicture(e.motion.x, e.motion.y);
@@ -426,6 +448,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   SetXCaption(impl->window, setup.caption);
   SetIcon(impl->window, setup.icon);
   SetXClassAndIcon(impl->window, setup.app_id, setup.icon);
+  SetXDecorations(impl->window);
   impl->setup = setup;
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
   impl->pixels = ChoosePixelPath(impl->window, setup.margin, impl->scale, error);
@@ -447,6 +470,7 @@ std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
   d.visible = true;
   d.TellCompositorTheSize();
   d.RecentreOnceFramed();
+  FollowXFrame(d.window);
   d.PresentWhole(shown);
   StopSignalsEndTheLoop();
   EndOnXErrors([&d](const std::string& line) {
