@@ -214,6 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "refused\\); start the game from a desktop session$"}),
     [](const ::testing::TestParamInfo<Refusal>& tried) { return std::string(tried.param.name); });
 
+// Exactly as many files as the game needs on X (descriptors.h: the three
+// streams and four more) are enough: it starts and plays, where one fewer is
+// refused.
+TEST(DescriptorsTest, ExactlyEnoughFilesStartTheGame) {
+#ifdef ROKUMASU_SANITIZED
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  GameSession game;
+  LaunchOptions options;
+  // The game's own descriptors only: none the test process left open.
+  options.shell = "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ $n -gt 2 ] && eval \"exec $n>&-\"; done; ulimit -n 7;";
+  ASSERT_TRUE(game.Launch(options));
+  EXPECT_TRUE(game.StartGame(GameMode::Endless, 1));
+}
+
 // An X server that takes the connection and never answers (stopped): SDL
 // waits for it for ever, and the stop signals,
 // which SDL turns into a quit event that only the frame loop reads, must

@@ -22,18 +22,6 @@
 
 namespace {
 
-// The first line of what a library said, with anything that is not plain
-// printable text left out, so that the player's line stays one line.
-std::string FirstLine(const std::string& said) {
-  std::string line;
-  for (const char c : said) {
-    if (c == '\n' && !line.empty()) break;
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
 // Why nothing answers on the Wayland socket WAYLAND_DISPLAY names.
 std::string WaylandSocketFault(const std::string& name) {
   std::string path = name;
@@ -74,6 +62,20 @@ std::string AdviceFor(const std::string& reason) {
 }
 
 }  // namespace
+
+std::string FirstLine(const std::string& said) {
+  std::string line;
+  for (const char c : said) {
+    if (c == '\n') {
+      if (line.find_first_not_of(' ') != std::string::npos) break;
+      line.clear();  // a line of nothing to read
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      line += c;
+    }
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
 
 const char* SessionVariable(const char* name) {
   const char* value = std::getenv(name);
