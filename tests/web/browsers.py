@@ -36,7 +36,7 @@ def chromium_failure(error, driver_log, localhost_known):
 class Chromium:
     name = "chromium"
 
-    def __init__(self, ratio=1, binary="/usr/bin/chromium"):
+    def __init__(self, ratio=1, binary="/usr/bin/chromium", size=(WIDTH, HEIGHT)):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
@@ -46,7 +46,7 @@ class Chromium:
         options.binary_location = binary
         for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                    "--user-data-dir=" + self.profile, f"--window-size={WIDTH},{HEIGHT}",
+                    "--user-data-dir=" + self.profile, f"--window-size={size[0]},{size[1]}",
                     f"--force-device-scale-factor={ratio}"]:
             options.add_argument(arg)
         if os.geteuid() == 0:  # Chromium's sandbox refuses root; players are not root
@@ -75,6 +75,9 @@ class Chromium:
 
     def actions(self, steps):
         self.driver.execute("actions", {"actions": [pointer_actions(steps)]})
+
+    def resize(self, width, height):
+        self.driver.set_window_size(width, height)
 
     def logged_errors(self):
         """The browser's own console lines of level error, page and network alike."""
@@ -133,7 +136,7 @@ FIREFOX_PREFS = {
 class Firefox:
     name = "firefox"
 
-    def __init__(self, ratio=1):
+    def __init__(self, ratio=1, size=(WIDTH, HEIGHT)):
         self.profile = tempfile.mkdtemp(prefix="rokumasu-firefox-")
         prefs = dict(FIREFOX_PREFS)
         prefs["layout.css.devPixelsPerPx"] = str(float(ratio))
@@ -150,7 +153,7 @@ class Firefox:
         self._receive()  # the greeting
         self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"timeouts": {"script": 30000}}}})
         # Headless Firefox takes no size from its command line.
-        self._command("WebDriver:SetWindowRect", {"width": WIDTH, "height": HEIGHT})
+        self.resize(*size)
 
     def _port(self):
         """Marionette writes the port it chose into the profile once it listens."""
@@ -196,6 +199,9 @@ class Firefox:
 
     def actions(self, steps):
         self._command("WebDriver:PerformActions", {"actions": [pointer_actions(steps)]})
+
+    def resize(self, width, height):
+        self._command("WebDriver:SetWindowRect", {"width": width, "height": height})
 
     def logged_errors(self):
         return []  # Marionette does not hand out the console; the page's own record (hooks.js) holds its errors
