@@ -2,20 +2,12 @@
 // to cope with, one at a time: played by the tests' own window manager (scripted_window_manager.cpp).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game_session.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// A window manager that frames or tells its frame late does so within this.
-constexpr std::chrono::milliseconds kCentredTimeout{4000};
-constexpr std::chrono::milliseconds kPollPeriod{20};
 
 struct WindowManagerWays {
   const char* name;
@@ -23,32 +15,6 @@ struct WindowManagerWays {
 };
 
 void PrintTo(const WindowManagerWays& w, std::ostream* out) { *out << w.name; }
-
-// How far the frame's middle lies from the screen's, in half pixels.
-struct OffCentre {
-  int x = 0, y = 0;
-};
-
-std::optional<OffCentre> FrameOffCentre(GameSession& game) {
-  const std::optional<WindowGeometry> frame = game.X().FramedGeometryOf(game.Window());
-  if (!frame) return std::nullopt;
-  return OffCentre{2 * frame->x + frame->width - kScreenWidth, 2 * frame->y + frame->height - kScreenHeight};
-}
-
-// Waits until the frame's middle lies within half a pixel of the screen's (an odd size cannot do better).
-::testing::AssertionResult FrameIsCentred(GameSession& game) {
-  const Clock::time_point deadline = Clock::now() + kCentredTimeout;
-  std::optional<OffCentre> off;
-  for (;;) {
-    off = FrameOffCentre(game);
-    if (off && std::abs(off->x) <= 1 && std::abs(off->y) <= 1) return ::testing::AssertionSuccess();
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(kPollPeriod);
-  }
-  if (!off) return ::testing::AssertionFailure() << "the frame cannot be read";
-  return ::testing::AssertionFailure() << "the frame's middle lies " << off->x / 2.0 << ", " << off->y / 2.0
-                                       << " px from the screen's";
-}
 
 LaunchOptions Under(const std::vector<std::string>& ways) {
   LaunchOptions options;

@@ -197,20 +197,21 @@ class FrameTest : public ::testing::TestWithParam<Desktop> {};
 TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
   GameSession game;
   ASSERT_TRUE(game.Launch(On(GetParam())));
+  EXPECT_TRUE(FrameIsCentred(game));
   const std::optional<WindowGeometry> client = game.X().GeometryOf(game.Window());
   const std::optional<WindowGeometry> frame = game.X().FramedGeometryOf(game.Window());
   ASSERT_TRUE(client && frame);
   EXPECT_GT(frame->width * frame->height, client->width * client->height) << "the window manager drew no frame";
-  EXPECT_NEAR(2 * frame->x + frame->width, kScreenWidth, 2)
-      << "frame from x = " << frame->x << ", " << frame->width << " wide";
-  EXPECT_NEAR(2 * frame->y + frame->height, kScreenHeight, 2)
-      << "frame from y = " << frame->y << ", " << frame->height << " high";
 }
 
 // Where the window manager tells them, a window of one size offers neither
 // maximising nor resizing: the window asks for neither (_MOTIF_WM_HINTS),
 // beside its size limits, which not every window manager reads that way.
 TEST_P(FrameTest, TheWindowManagerOffersNeitherMaximisingNorResizing) {
+  // fvwm3's own settings have it read none of what a window asks of its
+  // frame (no MwmFunctions style): it offers both, and its maximising keeps
+  // the window's one size.
+  if (std::string(GetParam().name) == "Fvwm3") GTEST_SKIP() << "fvwm3's settings ignore the window's hints";
   GameSession game;
   ASSERT_TRUE(game.Launch(On(GetParam())));
   const std::optional<std::vector<std::string>> allowed = game.X().AtomsOf(game.Window(), "_NET_WM_ALLOWED_ACTIONS");

@@ -27,6 +27,8 @@ constexpr std::chrono::milliseconds kWindowManagerTimeout{40000};
 // long each time after.
 constexpr std::chrono::milliseconds kFirstProbePatience{200};
 constexpr std::chrono::milliseconds kCommandTimeout{5000};
+// A window manager that frames a window or tells its frame late does so within this.
+constexpr std::chrono::milliseconds kFramedTimeout{4000};
 constexpr std::chrono::milliseconds kPollPeriod{15};
 constexpr char kCaption[] = "ロクマス";
 
@@ -314,7 +316,7 @@ const std::string& GameSession::DisplayName() const {
     command = WithStderrTo(options.tick_trace_file, command);
   }
   if (!options.streams.empty() || !options.shell.empty())
-    command.insert(command.begin(), {"/bin/sh", "-c", options.shell + " exec \"$@\" " + options.streams, "sh"});
+    command.insert(command.begin(), {"/bin/bash", "-c", options.shell + " exec \"$@\" " + options.streams, "bash"});
   for (const std::string& variable : options.unset) UnsetVariable(env, variable);
   for (const std::string& variable : options.environment) {
     const std::size_t equals = variable.find('=');
@@ -491,6 +493,26 @@ Point GameSession::InWindow() const {
 ::testing::AssertionResult GameSession::StartGame(GameMode mode, int x_button) {
   if (::testing::AssertionResult chosen = ChooseMenuItem(static_cast<int>(mode), x_button); !chosen) return chosen;
   return WaitUntilShown([mode](const Surface& shot) { return ShowsModeName(shot, ModeName(mode)); });
+}
+
+::testing::AssertionResult FrameIsCentred(GameSession& game) {
+  const Clock::time_point deadline = Clock::now() + kFramedTimeout;
+  std::optional<WindowGeometry> frame;
+  for (;;) {
+    frame = game.X().FramedGeometryOf(game.Window());
+    if (frame && std::abs(2 * frame->x + frame->width - kScreenWidth) <= 1 &&
+        std::abs(2 * frame->y + frame->height - kScreenHeight) <= 1) {
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  if (!frame) return ::testing::AssertionFailure() << "the frame cannot be read";
+  return ::testing::AssertionFailure() << "the frame's middle lies "
+                                       << (2 * frame->x + frame->width - kScreenWidth) / 2.0 << ", "
+                                       << (2 * frame->y + frame->height - kScreenHeight) / 2.0
+                                       << " px from the screen's: from (" << frame->x << ", " << frame->y << "), "
+                                       << frame->width << " x " << frame->height;
 }
 
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {

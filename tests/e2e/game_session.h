@@ -60,7 +60,7 @@ struct LaunchOptions {
   std::vector<std::string> unset;
   // Shell redirections of the game's standard streams, such as "2>&-".
   std::string streams;
-  // Run by the same shell before the game, such as "ulimit -f 1;".
+  // Run by the same shell (bash) before the game, such as "ulimit -f 1;".
   std::string shell;
   // A descriptor the redirections may name, open in the game under its own number.
   int inherited_fd = -1;
@@ -159,6 +159,11 @@ class GameSession {
   int scale_ = 1;
   Surface picture_;
 };
+
+// Waits until the frame around the game's X window (as FramedGeometryOf
+// reads it) has its middle within half a pixel of the screen's: a window
+// manager may frame the window, or tell its frame, some time after showing it.
+::testing::AssertionResult FrameIsCentred(GameSession& game);
 
 // Whether `program` ends with status 0 within the tested game's end timeout.
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program);

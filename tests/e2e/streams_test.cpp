@@ -134,7 +134,7 @@ class TraceFileLimitTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TraceFileLimitTest, TheGamePlaysOnAndTheFileHoldsWholeLines) {
   constexpr int kCol = 2, kRow = 2;  // a target of every opening
-  const int limit = 512 * GetParam();
+  const int limit = 1024 * GetParam();
   const std::string path =
       ::testing::TempDir() + "rokumasu-e2e-trace-limit-" + std::to_string(getpid()) + "-" + std::to_string(GetParam());
   GameSession game;
@@ -168,7 +168,7 @@ TEST_P(TraceFileLimitTest, TheGamePlaysOnAndTheFileHoldsWholeLines) {
   }
 }
 
-// In blocks of 512 bytes, as the shell counts them: no room at all, and room for a few lines.
+// In blocks of 1024 bytes, as bash counts them: no room at all, and room for a score of lines.
 INSTANTIATE_TEST_SUITE_P(Limits, TraceFileLimitTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& tried) {
                            return "Blocks" + std::to_string(tried.param);
