@@ -478,5 +478,6 @@ std::string Desktop::Run(Surface& shown, const WindowEvents& events) {
     d.loop.Close();
   });
   d.loop.Run(d, shown, events);
+  if (!d.lost.empty() && XWindowGone(d.window)) d.lost = XWindowDestroyedLine();
   return d.lost;
 }

@@ -287,6 +287,12 @@ std::optional<FrameWidths> XFrameNow(SDL_Window* window) {
   return FrameFromTree(x->display, x->window);
 }
 
+bool XWindowGone(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  XWindowAttributes a;
+  return x && !XGetWindowAttributes(x->display, x->window, &a);  // the BadWindow it may bring is not said again
+}
+
 void XMoveClient(SDL_Window* window, ScreenPoint to) {
   const std::optional<XWindowOf> x = XWindowFor(window);
   if (!x) return;

@@ -70,6 +70,12 @@ std::optional<FrameWidths> XFrameNow(SDL_Window* window);
 // display is not X.
 std::optional<ScreenPoint> XClientPlace(SDL_Window* window);
 
+// Called once the game has ended for an error the X server reported: whether
+// `window` is gone, destroyed by another program. The request that failed
+// first may have been a present into it (BadDrawable), not one about the
+// window itself. False when the display is not X.
+bool XWindowGone(SDL_Window* window);
+
 // Where the client area of `window` lies on the screen once it has stayed
 // there a moment (a window manager may place a window in steps), having
 // first moved away from `moved_from` when that is given; waited for a
