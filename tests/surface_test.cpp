@@ -26,6 +26,29 @@ TEST(SurfaceBoxes, IncludeBothCornersAndAreClipped) {
   EXPECT_EQ(CountColor(s, Block(0, 0, 10, 8), kC), 0);
 }
 
+// A box is its two corners, whichever comes first: given bottom-up and right to left, it is the same box.
+TEST(SurfaceBoxes, CornersGivenInAnyOrderMakeTheSameBox) {
+  struct Corners {
+    const char* name;
+    int x1, y1, x2, y2;
+  };
+  const Corners orders[] = {{"top-left first", 2, 1, 6, 5},
+                            {"bottom-right first", 6, 5, 2, 1},
+                            {"bottom-left first", 2, 5, 6, 1},
+                            {"top-right first", 6, 1, 2, 5}};
+  for (const Corners& c : orders) {
+    Surface filled(10, 8), outlined(10, 8);
+    filled.FillBox(c.x1, c.y1, c.x2, c.y2, kA);
+    EXPECT_TRUE(AllColor(filled, Block(2, 1, 5, 5), kA)) << c.name;
+    EXPECT_EQ(CountColor(filled, Block(0, 0, 10, 8), kA), 25) << c.name;
+    outlined.Fill = FillStyle::Solid;
+    outlined.FillColor = kB;
+    outlined.Box(c.x1, c.y1, c.x2, c.y2, kA);
+    EXPECT_EQ(CountColor(outlined, Block(0, 0, 10, 8), kA), 16) << c.name << ": a one-pixel border of 5 x 5";
+    EXPECT_TRUE(AllColor(outlined, Block(3, 2, 3, 3), kB)) << c.name;
+  }
+}
+
 TEST(SurfaceBoxes, AnOutlinedBoxIsFilledOnlyWithASolidFillStyle) {
   Surface s(8, 8);
   s.FillColor = kB;

@@ -94,22 +94,79 @@ TEST(Recentred, CentresAgainOnlyWithAFrameThatWasNotToldAndDiffersFromTheOneUsed
     std::optional<ScreenPoint> want;
   };
   const Case cases[] = {
-      {"told before it was shown: the place stands", {kOpenbox, true}, kOpenbox, kMonitor, std::nullopt},
-      {"told, though framed otherwise: the place stands", {kNone, true}, kOpenbox, kMonitor, std::nullopt},
-      {"not told and not framed: the place stands", {kNone, false}, kNone, kMonitor, std::nullopt},
-      {"not told, framed as guessed: the place stands", {kOpenbox, false}, kOpenbox, kMonitor, std::nullopt},
-      {"not told, framed: centred with the frame", {kNone, false}, kOpenbox, kMonitor, ScreenPoint{191, 133}},
-      {"not told, framed unevenly", {kNone, false}, kUneven, kMonitor, ScreenPoint{188, 127}},
-      {"framed otherwise than guessed", {kOpenbox, false}, kUneven, kMonitor, ScreenPoint{188, 127}},
-      {"on the right monitor", {kNone, false}, kOpenbox, kRight, ScreenPoint{1599, 261}},
+      {"told before it was shown: the place stands", {kOpenbox, true, {}}, kOpenbox, kMonitor, std::nullopt},
+      {"told, though framed otherwise: the place stands", {kNone, true, {}}, kOpenbox, kMonitor, std::nullopt},
+      {"not told and not framed: the place stands", {kNone, false, {}}, kNone, kMonitor, std::nullopt},
+      {"not told, framed as guessed: the place stands", {kOpenbox, false, {}}, kOpenbox, kMonitor, std::nullopt},
+      {"not told, framed: centred with the frame", {kNone, false, {}}, kOpenbox, kMonitor, ScreenPoint{191, 133}},
+      {"not told, framed unevenly", {kNone, false, {}}, kUneven, kMonitor, ScreenPoint{188, 127}},
+      {"framed otherwise than guessed", {kOpenbox, false, {}}, kUneven, kMonitor, ScreenPoint{188, 127}},
+      {"on the right monitor", {kNone, false, {}}, kOpenbox, kRight, ScreenPoint{1599, 261}},
       {"a monitor lower than the frame: its top-left on it",
-       {kNone, false},
+       {kNone, false, {}},
        kOpenbox,
        Rect{0, 0, 800, 400},
        ScreenPoint{79, 0}},
-      {"no area known: left where it is", {kNone, false}, kOpenbox, Rect{}, std::nullopt},
+      {"no area known: left where it is", {kNone, false, {}}, kOpenbox, Rect{}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(Recentred(c.area, c.was, c.now, 640, 480), c.want) << c.name;
+}
+
+// Once shown, a frame the window manager draws or tells anew is centred
+// again while the window is where the game put it: inside the old frame or
+// the new one at the corner asked for, or at that corner itself.
+TEST(Refollowed, CentresAChangedFrameWhileTheWindowStaysWhereItWasPut) {
+  constexpr FrameWidths kNone{};
+  constexpr FrameWidths kTitleBar{0, 0, 23, 0};  // told only after it was shown
+  constexpr FrameWidths kUneven{7, 3, 31, 5};
+  constexpr Rect kScreen1280{0, 0, 1280, 1024};
+  // Centred with no frame: the client area's top-left at (320, 272), which is also the frame's.
+  const Centring kCentredBare{kNone, true, ScreenPoint{320, 272}};
+  struct Case {
+    const char* name;
+    Centring was;
+    FrameWidths now;
+    ScreenPoint client;
+    Rect area;
+    std::optional<ScreenPoint> want;
+  };
+  const Case cases[] = {
+      {"the same frame told again", kCentredBare, kNone, {320, 272}, kScreen1280, std::nullopt},
+      {"a title bar told later, the client area left in place",
+       kCentredBare,
+       kTitleBar,
+       {320, 272},
+       kScreen1280,
+       ScreenPoint{320, 260}},
+      {"a title bar told later, the client area moved below it",
+       kCentredBare,
+       kTitleBar,
+       {320, 295},
+       kScreen1280,
+       ScreenPoint{320, 260}},
+      {"a frame whose sides differ", kCentredBare, kUneven, {327, 303}, kScreen1280, ScreenPoint{315, 254}},
+      {"moved by the player: the place stands", kCentredBare, kTitleBar, {100, 80}, kScreen1280, std::nullopt},
+      {"full screen: no frame, at the screen's corner",
+       {kTitleBar, true, {320, 260}},
+       kNone,
+       {0, 0},
+       kScreen1280,
+       std::nullopt},
+      {"framed back as it was centred",
+       {kTitleBar, true, {320, 260}},
+       kTitleBar,
+       {320, 283},
+       kScreen1280,
+       std::nullopt},
+      {"a frame that goes away again",
+       {kTitleBar, true, {320, 260}},
+       kNone,
+       {320, 283},
+       kScreen1280,
+       ScreenPoint{320, 272}},
+      {"no area known", kCentredBare, kTitleBar, {320, 272}, Rect{}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Refollowed(c.area, c.was, c.now, c.client, 640, 480), c.want) << c.name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,55 +16,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/echoed.h"
 #include "platform/report.h"
-#include "platform/text.h"
 #include "platform/window_scale.h"
 
 namespace {
 
 using Action = CommandLine::Action;
-
-// How much of a word a refusal repeats: enough to recognise it by.
-constexpr std::size_t kEchoedCharacters = 40;
-
-// A character that would move the cursor, recolour or retitle the terminal,
-// or end the line, if it were printed as it is.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
-
-// \xNN for a byte or a code below 0x100, else \uNNNN (more digits where
-// the code needs them), in capital hex digits.
-void AppendEscaped(unsigned code, std::string& out) {
-  int digits = code < 0x100 ? 2 : 4;
-  while (digits < 8 && (code >> (4 * digits)) != 0) ++digits;
-  out += code < 0x100 ? "\\x" : "\\u";
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(code >> shift) & 0xFu];
-}
-
-}  // namespace
-
-std::string Echoed(std::string_view word) {
-  std::string out = "'";
-  std::size_t shown = 0, characters = 0;
-  for (std::size_t i = 0; i < word.size(); ++characters) {
-    const Utf8Step step = DecodeUtf8At(word, i);
-    const std::string_view bytes = word.substr(i, step.length);
-    i += step.length;
-    if (shown == kEchoedCharacters) continue;
-    ++shown;
-    const std::optional<char32_t> ch = step.ch;
-    if (!ch || IsControl(*ch)) {
-      AppendEscaped(ch ? static_cast<unsigned>(*ch) : static_cast<unsigned char>(bytes[0]), out);
-      continue;
-    }
-    if (*ch == U'\'' || *ch == U'\\') out += '\\';
-    out += bytes;
-  }
-  out += "'";
-  if (characters > kEchoedCharacters) out += "... (" + std::to_string(characters) + " characters)";
-  return out;
-}
-
-namespace {
 
 // Applies an option's value (null when it takes none) to the command line;
 // fails with the reason when the value is refused.
@@ -107,15 +66,17 @@ constexpr OptionEntry kOptions[] = {
 // never reads as a short option.
 constexpr int kFirstValue = 256;
 
-std::vector<option> LongOptions() {
-  std::vector<option> table;
-  for (const OptionEntry& entry : kOptions) {
-    table.push_back({entry.name, entry.value_name ? required_argument : no_argument, nullptr,
-                     kFirstValue + static_cast<int>(table.size())});
+// getopt_long's table of kOptions, made as the program is built: the
+// command line is read without allocating.
+constexpr std::array<option, std::size(kOptions) + 1> LongOptions() {
+  std::array<option, std::size(kOptions) + 1> table{};
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    table[i] = {kOptions[i].name, kOptions[i].value_name ? required_argument : no_argument, nullptr,
+                kFirstValue + static_cast<int>(i)};
   }
-  table.push_back({nullptr, 0, nullptr, 0});
-  return table;
+  return table;  // ended by the all-zero entry
 }
+constexpr auto kLongOptions = LongOptions();
 
 const OptionEntry* OptionOf(int value) {
   const int index = value - kFirstValue;
@@ -152,11 +113,10 @@ std::string Mistake(int result, const char* word) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
-  const std::vector<option> table = LongOptions();
   CommandLine line;
   opterr = 0;  // the messages are ours
   int result = 0;
-  while ((result = getopt_long(argc, argv, ":", table.data(), nullptr)) != -1) {
+  while ((result = getopt_long(argc, argv, ":", kLongOptions.data(), nullptr)) != -1) {
     const OptionEntry* entry = OptionOf(result);
     if (!entry) return Refused(Mistake(result, argv[optind - 1]));
     if (Outcome applied = entry->apply(optarg, line); !applied) return Refused(applied.Why());

@@ -22,12 +22,6 @@ struct CommandLine {
 // --help, --version or the first mistake. Call once: getopt keeps state.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
-// A word of the command line as a refusal repeats it: quoted, cut after its
-// first 40 characters (saying how many it has), and with every character
-// that would act on the terminal (a newline, an escape) or is no UTF-8
-// written as \xNN or \uNNNN, so that the refusal stays one line.
-std::string Echoed(std::string_view word);
-
 // The text --help prints.
 std::string HelpText();
 

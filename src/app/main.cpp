@@ -96,12 +96,14 @@ int Play(const CommandLine& command_line) {
 
 }  // namespace
 
+// Everything the game allocates is made inside the guard, the command line's
+// reading too: nothing of the game's is made before main.
 int main(int argc, char* argv[]) {
   UseParentConsole();
-  const CommandLine command_line = ParseCommandLine(argc, argv);
-  if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
-  PrepareToPlay();  // before the font and the window take descriptors and memory
   try {
+    const CommandLine command_line = ParseCommandLine(argc, argv);
+    if (command_line.action != CommandLine::Action::kPlay) return AnswerWithoutPlaying(command_line);
+    PrepareToPlay();  // before the font and the window take descriptors and memory
     return Play(command_line);
   } catch (const std::bad_alloc&) {
     return Fail(OutOfMemory());

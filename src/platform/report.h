@@ -27,7 +27,8 @@ void UseParentConsole();
 // stream the program was started without is opened on the null device, so
 // that no connection the game makes takes its number and has the trace or a
 // library's warnings written into it; a write to a stream whose reader has
-// gone fails instead of ending the program; and the memory is kept in one
+// gone, or past a limit on the size of files, fails instead of ending the
+// program; and the memory is kept in one
 // place for every thread (see sdl/report.cpp).
 void PrepareToPlay();
 

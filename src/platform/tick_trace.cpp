@@ -31,30 +31,28 @@ void AppendMs(std::int64_t us, std::string& out) {
 
 // Read once: the trace is on or off for the whole run.
 bool TraceAsked() {
-  static const bool asked = [] {
-    const char* value = std::getenv("ROKUMASU_TICK_TRACE");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-  }();
+  static const bool asked = TraceWanted(std::getenv("ROKUMASU_TICK_TRACE"));
   return asked;
 }
 
-// Lines the reader could not take since the last one it took.
-long dropped = 0;
-
-// Writes the line, after a line saying how many were dropped before it when
-// some were; a line that cannot be taken at once is dropped and counted.
 void Trace(const std::string& line) {
-  if (dropped > 0) {
-    const std::string note = "dropped " + std::to_string(dropped) + "\n";
-    if (!WriteWithoutWaiting(note)) {
-      ++dropped;
-      return;
-    }
-    dropped = 0;
-  }
-  if (!WriteWithoutWaiting(line)) ++dropped;
+  static TraceLines lines(WriteWithoutWaiting);
+  lines.Offer(line);
 }
 }  // namespace
+
+bool TraceWanted(const char* value) { return value != nullptr && std::strcmp(value, "1") == 0; }
+
+void TraceLines::Offer(const std::string& line) {
+  if (dropped_ > 0) {
+    if (!write_("dropped " + std::to_string(dropped_) + "\n")) {
+      ++dropped_;
+      return;
+    }
+    dropped_ = 0;
+  }
+  if (!write_(line)) ++dropped_;
+}
 
 std::string TraceLine(std::string_view kind, std::initializer_list<std::int64_t> times_us) {
   std::string line(kind);

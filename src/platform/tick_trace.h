@@ -23,6 +23,25 @@ void TracePresent();                  // called by a desktop once pixels have re
 // the newline: "tick 120.000 1766250000123.456 120.000\n".
 std::string TraceLine(std::string_view kind, std::initializer_list<std::int64_t> times_us);
 
+// Whether a value of ROKUMASU_TICK_TRACE (null when unset) asks for the
+// trace: "1" alone does.
+bool TraceWanted(const char* value);
+
+// The lines of the trace as they are offered to a reader that may refuse
+// one: a line refused is dropped and counted, and "dropped N" is offered
+// before the next line, which waits for a reader that takes the count.
+class TraceLines {
+ public:
+  // `write` offers a line and says whether it was taken whole.
+  constexpr explicit TraceLines(bool (*write)(std::string_view line)) : write_(write) {}
+  // Called for each line of the trace.
+  void Offer(const std::string& line);
+
+ private:
+  bool (*write_)(std::string_view line);
+  long dropped_ = 0;  // lines refused since the last one taken
+};
+
 // Each system's own (trace_output.cpp in its folder), called for each line
 // of the trace: writes `line` on stderr if it can be taken at once, else
 // writes nothing and returns false.

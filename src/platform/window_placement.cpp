@@ -2,6 +2,7 @@
 #include "platform/window_placement.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 bool Holds(const Rect& r, ScreenPoint p) { return p.x >= r.x0 && p.x < r.x1 && p.y >= r.y0 && p.y < r.y1; }
@@ -35,5 +36,14 @@ ScreenPoint CentredFrame(const Rect& area, const FrameWidths& frame, int width, 
 std::optional<ScreenPoint> Recentred(const Rect& area, const Centring& was, const FrameWidths& now, int width,
                                      int height) {
   if (was.frame_told || now == was.frame || area.Empty()) return std::nullopt;
+  return CentredFrame(area, now, width, height);
+}
+
+std::optional<ScreenPoint> Refollowed(const Rect& area, const Centring& was, const FrameWidths& now, ScreenPoint client,
+                                      int width, int height) {
+  if (now == was.frame || area.Empty()) return std::nullopt;
+  const ScreenPoint& c = was.corner;
+  const ScreenPoint where_put[] = {{c.x + was.frame.left, c.y + was.frame.top}, {c.x + now.left, c.y + now.top}, c};
+  if (std::find(std::begin(where_put), std::end(where_put), client) == std::end(where_put)) return std::nullopt;
   return CentredFrame(area, now, width, height);
 }

@@ -41,6 +41,7 @@ ScreenPoint CentredFrame(const Rect& area, const FrameWidths& frame, int width, 
 struct Centring {
   FrameWidths frame;
   bool frame_told = false;
+  ScreenPoint corner;  // where the frame's top-left was asked to go, the last time
 };
 
 // Called once the window is shown, with the frame the window manager has
@@ -50,3 +51,17 @@ struct Centring {
 // no area to centre it in.
 std::optional<ScreenPoint> Recentred(const Rect& area, const Centring& was, const FrameWidths& now, int width,
                                      int height);
+
+// Called whenever, once the window is shown, the window manager has framed
+// it anew or changed the frame it tells (one tells a frame of its own only
+// some time after the window is shown, another frames it only after the
+// wait for its frame has ended): where the frame's top-left goes so that
+// `now` is centred in `area`, or nothing while the place stands: the frame
+// is the one the window was centred with, there is no area, or the window
+// is no longer where the game put it (the player moved it, or it was made
+// full screen). It is still there while its client area lies at `client` =
+// the corner asked for inside the frame it was centred with, inside `now`,
+// or at the corner itself (the window managers that read a move as the
+// client area's place).
+std::optional<ScreenPoint> Refollowed(const Rect& area, const Centring& was, const FrameWidths& now, ScreenPoint client,
+                                      int width, int height);

@@ -77,9 +77,13 @@ std::vector<std::string> EnvironmentFor(const std::string& display) {
 }
 
 void SetVariable(std::vector<std::string>& env, const std::string& name, const std::string& value) {
+  UnsetVariable(env, name);
+  env.push_back(name + "=" + value);
+}
+
+void UnsetVariable(std::vector<std::string>& env, const std::string& name) {
   const std::string prefix = name + "=";
   std::erase_if(env, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
-  env.push_back(prefix + value);
 }
 
 bool ExitStatus::ExitedWithZero() const { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0; }

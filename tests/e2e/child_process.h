@@ -16,6 +16,8 @@ std::vector<std::string> EnvironmentWithoutDisplay();
 std::vector<std::string> EnvironmentFor(const std::string& display);
 // Sets `name` to `value` in `env`, in place of any value it had.
 void SetVariable(std::vector<std::string>& env, const std::string& name, const std::string& value);
+// Takes `name` out of `env`.
+void UnsetVariable(std::vector<std::string>& env, const std::string& name);
 
 // How a program ended, as waitpid reports it.
 struct ExitStatus {

@@ -4,6 +4,7 @@
 // frame is centred; a press lands on its cell; and the window names the desktop entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -197,21 +198,39 @@ class FrameTest : public ::testing::TestWithParam<TestedDesktop> {};
 TEST_P(FrameTest, TheFrameIsCentredOnTheScreen) {
   GameSession game;
   ASSERT_TRUE(game.Launch(On(GetParam())));
+  EXPECT_TRUE(FrameIsCentred(game));
   const std::optional<WindowGeometry> client = game.X().GeometryOf(game.Window());
   const std::optional<WindowGeometry> frame = game.X().FramedGeometryOf(game.Window());
   ASSERT_TRUE(client && frame);
   EXPECT_GT(frame->width * frame->height, client->width * client->height) << "the window manager drew no frame";
-  EXPECT_NEAR(2 * frame->x + frame->width, kScreenWidth, 2)
-      << "frame from x = " << frame->x << ", " << frame->width << " wide";
-  EXPECT_NEAR(2 * frame->y + frame->height, kScreenHeight, 2)
-      << "frame from y = " << frame->y << ", " << frame->height << " high";
 }
 
+// Where the window manager tells them, a window of one size offers neither
+// maximising nor resizing: the window asks for neither (_MOTIF_WM_HINTS),
+// beside its size limits, which not every window manager reads that way.
+TEST_P(FrameTest, TheWindowManagerOffersNeitherMaximisingNorResizing) {
+  // fvwm3's own settings have it read none of what a window asks of its
+  // frame (no MwmFunctions style): it offers both, and its maximising keeps
+  // the window's one size.
+  if (std::string(GetParam().name) == "Fvwm3") GTEST_SKIP() << "fvwm3's settings ignore the window's hints";
+  GameSession game;
+  ASSERT_TRUE(game.Launch(On(GetParam())));
+  const std::optional<std::vector<std::string>> allowed = game.X().AtomsOf(game.Window(), "_NET_WM_ALLOWED_ACTIONS");
+  if (!allowed) GTEST_SKIP() << "the window manager tells no allowed actions";
+  for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_EQ(std::find(allowed->begin(), allowed->end(), action), allowed->end()) << action << " is offered";
+  }
+}
+
+// Every window manager of the tests on X, and enlightenment, which is played
+// only here: it starts slowly, and tells its frame only once it has framed
+// the window, otherwise than it answered before.
 std::vector<TestedDesktop> XDesktops() {
   std::vector<TestedDesktop> on_x;
   for (const TestedDesktop& desktop : LinuxDesktops()) {
     if (!desktop.wayland && !desktop.sway) on_x.push_back(desktop);
   }
+  on_x.push_back(TestedDesktop{"Enlightenment", false, nullptr, true, "enlightenment"});
   return on_x;
 }
 

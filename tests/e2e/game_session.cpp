@@ -25,6 +25,8 @@ constexpr std::chrono::milliseconds kWindowManagerTimeout{40000};
 // long each time after.
 constexpr std::chrono::milliseconds kFirstProbePatience{200};
 constexpr std::chrono::milliseconds kCommandTimeout{5000};
+// A window manager that frames a window or tells its frame late does so within this.
+constexpr std::chrono::milliseconds kFramedTimeout{4000};
 constexpr std::chrono::milliseconds kPollPeriod{15};
 constexpr char kCaption[] = "ロクマス";
 
@@ -108,6 +110,20 @@ const std::vector<WindowManagerStart>& WindowManagerStarts() {
        {"dbus-run-session", "kwin_x11"},
        {{"KWIN_COMPOSE", "N"}, {"XDG_RUNTIME_DIR", "{home}"}, {"QT_QPA_PLATFORM", "xcb"}},
        {}},
+      // One that frames windows and says nothing of EWMH.
+      {"twm", {"twm"}, {}, {}},
+      {"icewm", {"icewm"}, {}, {}},
+      // xfwm4 reads its settings through a session bus; without its compositor
+      // and the accessibility bus GTK would start.
+      {"xfwm4",
+       {"dbus-run-session", "xfwm4", "--compositor=off"},
+       {{"XDG_RUNTIME_DIR", "{home}"}, {"NO_AT_BRIDGE", "1"}},
+       {}},
+      // It tells a window's frame only some time after framing it.
+      {"enlightenment",
+       {"dbus-run-session", "enlightenment_start", "-profile", "standard"},
+       {{"XDG_RUNTIME_DIR", "{home}"}, {"NO_AT_BRIDGE", "1"}},
+       {}},
   };
   return starts;
 }
@@ -139,6 +155,9 @@ const std::vector<TestedDesktop>& LinuxDesktops() {
       {"I3", false, AskWindowManagerToClose, true, "i3"},
       {"Fvwm3", false, AskWindowManagerToClose, true, "fvwm3"},
       {"KWinX11", false, AskWindowManagerToClose, true, "kwin_x11"},
+      {"Twm", false, SendCloseMessage, true, "twm"},
+      {"IceWM", false, AskWindowManagerToClose, true, "icewm"},
+      {"Xfwm4", false, AskWindowManagerToClose, true, "xfwm4"},
       {"Sway", true, AskSwayToClose, true, nullptr, true},
       {"SwayXwayland", false, AskSwayToClose, true, nullptr, true, true},
   };
@@ -196,6 +215,10 @@ const std::string& GameSession::DisplayName() const {
   const char* window_manager = options.openbox ? "openbox" : options.window_manager;
   if (window_manager) {
     if (::testing::AssertionResult started = StartWindowManager(window_manager); !started) return started;
+  }
+  if (!options.scripted_window_manager.empty()) {
+    ::testing::AssertionResult started = StartScriptedWindowManager(options.scripted_window_manager);
+    if (!started) return started;
   }
   std::vector<std::vector<std::string>> commands = options.before_game;
   // The resources as a desktop's settings daemon loads them.
@@ -259,6 +282,23 @@ const std::string& GameSession::DisplayName() const {
   return ::testing::AssertionFailure() << name << " did not take the screen within " << kWindowManagerTimeout.count() << " ms";
 }
 
+// The tests' own window manager frames a window at once: it manages the
+// screen once it has taken it.
+::testing::AssertionResult GameSession::StartScriptedWindowManager(const std::vector<std::string>& ways) {
+  std::vector<std::string> command{ROKUMASU_SCRIPTED_WINDOW_MANAGER};
+  command.insert(command.end(), ways.begin(), ways.end());
+  window_manager_ = std::make_unique<ChildProcess>(command, EnvironmentFor(screen_->Name()), -1, Output::Discarded);
+  if (!window_manager_->Started()) return ::testing::AssertionFailure() << "cannot start the scripted window manager";
+  const Clock::time_point deadline = Clock::now() + kConnectTimeout;
+  while (Clock::now() < deadline) {
+    if (x_->WindowManagerRuns()) return ::testing::AssertionSuccess();
+    if (const std::optional<ExitStatus> end = window_manager_->EndedYet())
+      return ::testing::AssertionFailure() << "the scripted window manager ended at once: " << end->Describe();
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  return ::testing::AssertionFailure() << "the scripted window manager did not take the screen";
+}
+
 ::testing::AssertionResult GameSession::LaunchGame(const LaunchOptions& options) {
   std::vector<std::string> env = sway_         ? (x_ ? sway_->XClientEnvironment() : sway_->ClientEnvironment())
                                  : compositor_ ? compositor_->ClientEnvironment()
@@ -273,8 +313,9 @@ const std::string& GameSession::DisplayName() const {
     SetVariable(env, "ROKUMASU_TICK_TRACE", "1");
     command = WithStderrTo(options.tick_trace_file, command);
   }
-  if (!options.streams.empty())
-    command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" " + options.streams, "sh"});
+  if (!options.streams.empty() || !options.shell.empty())
+    command.insert(command.begin(), {"/bin/bash", "-c", options.shell + " exec \"$@\" " + options.streams, "bash"});
+  for (const std::string& variable : options.unset) UnsetVariable(env, variable);
   for (const std::string& variable : options.environment) {
     const std::size_t equals = variable.find('=');
     SetVariable(env, variable.substr(0, equals), variable.substr(equals + 1));
@@ -450,6 +491,26 @@ Point GameSession::InWindow() const {
 ::testing::AssertionResult GameSession::StartGame(GameMode mode, int x_button) {
   if (::testing::AssertionResult chosen = ChooseMenuItem(static_cast<int>(mode), x_button); !chosen) return chosen;
   return WaitUntilShown([mode](const Surface& shot) { return ShowsModeName(shot, ModeName(mode)); });
+}
+
+::testing::AssertionResult FrameIsCentred(GameSession& game) {
+  const Clock::time_point deadline = Clock::now() + kFramedTimeout;
+  std::optional<WindowGeometry> frame;
+  for (;;) {
+    frame = game.X().FramedGeometryOf(game.Window());
+    if (frame && std::abs(2 * frame->x + frame->width - kScreenWidth) <= 1 &&
+        std::abs(2 * frame->y + frame->height - kScreenHeight) <= 1) {
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  if (!frame) return ::testing::AssertionFailure() << "the frame cannot be read";
+  return ::testing::AssertionFailure() << "the frame's middle lies "
+                                       << (2 * frame->x + frame->width - kScreenWidth) / 2.0 << ", "
+                                       << (2 * frame->y + frame->height - kScreenHeight) / 2.0
+                                       << " px from the screen's: from (" << frame->x << ", " << frame->y << "), "
+                                       << frame->width << " x " << frame->height;
 }
 
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program) {

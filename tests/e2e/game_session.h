@@ -31,9 +31,13 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // else ROKUMASU_SEED, else a fresh one
   ScreenShape screen;
   bool openbox = false;          // the window manager, started on the test's screen first
-  // Or another window manager by name: openbox, fluxbox, i3, fvwm3 or
-  // kwin_x11, each started with its own settings and home directory.
+  // Or another window manager by name: openbox, fluxbox, i3, fvwm3,
+  // kwin_x11, twm, icewm, xfwm4 or enlightenment, each started with its own
+  // settings and home directory.
   const char* window_manager = nullptr;
+  // Or the tests' own window manager, with these ways of the real ones
+  // (scripted_window_manager.cpp).
+  std::vector<std::string> scripted_window_manager;
   bool picture_readable = true;  // false when the window will not fit on the screen
   // Commands run on the screen before the game starts, such as xrandr's.
   std::vector<std::vector<std::string>> before_game;
@@ -52,8 +56,12 @@ struct LaunchOptions {
   std::vector<std::string> args;  // the game's command line
   // NAME=value for the game's environment beside the session's own.
   std::vector<std::string> environment;
+  // Variables of the session's own taken out of the game's environment.
+  std::vector<std::string> unset;
   // Shell redirections of the game's standard streams, such as "2>&-".
   std::string streams;
+  // Run by the same shell (bash) before the game, such as "ulimit -f 1;".
+  std::string shell;
   // A descriptor the redirections may name, open in the game under its own number.
   int inherited_fd = -1;
   // Each picture pixel is expected as a square of scale × scale screen
@@ -125,6 +133,7 @@ class GameSession {
  private:
   ::testing::AssertionResult StartScreen(const LaunchOptions& options);
   ::testing::AssertionResult StartWindowManager(const std::string& name);
+  ::testing::AssertionResult StartScriptedWindowManager(const std::vector<std::string>& ways);
   ::testing::AssertionResult LaunchGame(const LaunchOptions& options);
   ::testing::AssertionResult FindWindow();
   ::testing::AssertionResult PointerIntoOutput();
@@ -150,6 +159,11 @@ class GameSession {
   int scale_ = 1;
   Surface picture_;
 };
+
+// Waits until the frame around the game's X window (as FramedGeometryOf
+// reads it) has its middle within half a pixel of the screen's: a window
+// manager may frame the window, or tell its frame, some time after showing it.
+::testing::AssertionResult FrameIsCentred(GameSession& game);
 
 // Whether `program` ends with status 0 within the tested game's end timeout.
 ::testing::AssertionResult EndsWithStatusZero(ChildProcess& program);

@@ -28,7 +28,11 @@ enum class Server {
   kX,                   // a plain X server
   kXWantingACookie,     // an X server that takes only clients with its cookie
   kStaleWaylandSocket,  // no X, and a Wayland socket nothing listens on
+  kXAtItsClientLimit,   // an X server that takes no more clients
 };
+
+// The fewest clients an X server can be limited to (Xvfb -maxclients).
+constexpr int kFewestClients = 64;
 
 struct Refusal {
   const char* name;
@@ -72,9 +76,30 @@ bool MakeStaleSocket(const std::filesystem::path& path) {
   return bound;
 }
 
+// Connections to the X server at `display` (":N") that stay open until
+// closed: they take the server's room for clients.
+std::vector<int> TakeClientRoom(const std::string& display, int count) {
+  std::vector<int> taken;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+  std::copy(path.begin(), path.end(), address.sun_path);
+  for (int i = 0; i < count; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) break;
+    taken.push_back(fd);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) break;
+  }
+  return taken;
+}
+
 class RefusalTest : public ::testing::TestWithParam<Refusal> {
  protected:
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    for (const int fd : room_taken_) close(fd);
+    std::filesystem::remove_all(dir_);
+  }
+  std::vector<int> room_taken_;
   std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
                                ("rokumasu-refusal-" + std::to_string(getpid()) + "-" + GetParam().name);
 };
@@ -95,6 +120,7 @@ TEST_P(RefusalTest, SaysWhatWentWrongInOneLineAndEndsWithStatusOne) {
     WriteCookie(dir_ / "wrong.auth", 'b');
     server_args = {"-auth", (dir_ / "server.auth").string()};
   }
+  if (refusal.server == Server::kXAtItsClientLimit) server_args = {"-maxclients", std::to_string(kFewestClients)};
   std::string error;
   std::unique_ptr<VirtualScreen> screen;
   std::vector<std::string> env = EnvironmentWithoutDisplay();
@@ -107,6 +133,7 @@ TEST_P(RefusalTest, SaysWhatWentWrongInOneLineAndEndsWithStatusOne) {
     ASSERT_FALSE(screen->Name().empty()) << error;
     env = EnvironmentFor(screen->Name());
   }
+  if (refusal.server == Server::kXAtItsClientLimit) room_taken_ = TakeClientRoom(screen->Name(), kFewestClients);
   for (const std::string& variable : refusal.environment) {
     const std::size_t equals = variable.find('=');
     SetVariable(env, variable.substr(0, equals),
@@ -140,13 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
                 Server::kXWantingACookie,
                 {"XAUTHORITY={wrong cookie}"},
                 "",
-                "the X server at DISPLAY {display} refused the connection \\(Invalid MIT-MAGIC-COOKIE-1 key\\); "
+                "the X server at DISPLAY '{display}' refused the connection \\(Invalid MIT-MAGIC-COOKIE-1 key\\); "
                 "start the game as the desktop's own user, or with its XAUTHORITY"},
         Refusal{"NoCookie",
                 Server::kXWantingACookie,
                 {"XAUTHORITY=/nonexistent"},
                 "",
-                "the X server at DISPLAY {display} refused the connection \\(Authorization required"},
+                "the X server at DISPLAY '{display}' refused the connection \\(Authorization required"},
+        // Its advice is not the one for a refusal by a cookie.
+        Refusal{"XServerAtItsClientLimit",
+                Server::kXAtItsClientLimit,
+                {},
+                "",
+                "the X server at DISPLAY '{display}' refused the connection \\(Maximum number of clients reached\\); "
+                "close some of the programs on that display, then start the game again$"},
         Refusal{"TooFewFiles",
                 Server::kX,
                 {},
@@ -176,9 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                 Server::kStaleWaylandSocket,
                 {},
                 "",
-                "no Wayland compositor answers at WAYLAND_DISPLAY wayland-stale \\(.*/wayland-stale: Connection "
+                "no Wayland compositor answers at WAYLAND_DISPLAY 'wayland-stale' \\('.*/wayland-stale': Connection "
                 "refused\\); start the game from a desktop session$"}),
     [](const ::testing::TestParamInfo<Refusal>& tried) { return std::string(tried.param.name); });
+
+// Exactly as many files as the game needs on X (descriptors.h: the three
+// streams and four more) are enough: it starts and plays, where one fewer is
+// refused.
+TEST(DescriptorsTest, ExactlyEnoughFilesStartTheGame) {
+#ifdef ROKUMASU_SANITIZED
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  GameSession game;
+  LaunchOptions options;
+  // The game's own descriptors only: none the test process left open.
+  options.shell = "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ $n -gt 2 ] && eval \"exec $n>&-\"; done; ulimit -n 7;";
+  ASSERT_TRUE(game.Launch(options));
+  EXPECT_TRUE(game.StartGame(GameMode::Endless, 1));
+}
 
 // An X server that takes the connection and never answers (stopped): SDL
 // waits for it for ever, and the stop signals,

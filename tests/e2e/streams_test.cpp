@@ -6,6 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "game_session.h"
@@ -121,5 +126,52 @@ TEST(TraceReaderTest, AFullTracePipeNeitherStopsTheGameNorLosesCountOfTheLinesDr
   EXPECT_NE(said.find("dropped "), std::string::npos) << "no count of dropped lines in:\n" << said;
   EXPECT_NE(said.find("\ntick "), std::string::npos) << "no tick after the pipe was read:\n" << said;
 }
+
+// A trace written to a file under a limit on the size of files (ulimit -f):
+// a line past the limit is dropped as for a full pipe, the game plays on,
+// and the file holds whole lines up to the limit, however small it is.
+class TraceFileLimitTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TraceFileLimitTest, TheGamePlaysOnAndTheFileHoldsWholeLines) {
+  constexpr int kCol = 2, kRow = 2;  // a target of every opening
+  const int limit = 1024 * GetParam();
+  const std::string path =
+      ::testing::TempDir() + "rokumasu-e2e-trace-limit-" + std::to_string(getpid()) + "-" + std::to_string(GetParam());
+  GameSession game;
+  LaunchOptions options;
+  options.environment = {"ROKUMASU_TICK_TRACE=1"};
+  options.shell = "ulimit -f " + std::to_string(GetParam()) + ";";
+  options.streams = "2>" + path;
+  ASSERT_TRUE(game.Launch(options));
+  // A game's opening and a placement take dozens of ticks, past any limit here.
+  ASSERT_TRUE(game.StartGame(GameMode::Endless, 1));
+  const BoardLooks opened = OpenedBoard();
+  ASSERT_TRUE(game.WaitUntilShown([&](const Surface& shot) { return BoardShows(shot, opened); }));
+  ASSERT_TRUE(game.PressAt(CellMiddle(kCol, kRow), 1));
+  EXPECT_TRUE(game.WaitUntilShown([&](const Surface& shot) -> ::testing::AssertionResult {
+    const CellLook cell = ReadPanel(shot, CellCorner(kCol, kRow));
+    if (cell.kind == CellKind::WhiteFace) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pressed cell shows " << Describe(cell);
+  }));
+  game.Game().Signal(SIGTERM);
+  EXPECT_TRUE(EndsWithStatusZero(game.Game()));
+  std::ifstream in(path);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  EXPECT_LE(static_cast<int>(said.size()), limit);
+  // Filled as far as whole lines go: a line is some 45 bytes.
+  EXPECT_GT(static_cast<int>(said.size()), limit - 64) << said;
+  EXPECT_TRUE(said.empty() || said.back() == '\n') << "the last line is cut:\n" << said;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(std::regex_match(line, std::regex("(tick|present)( -?[0-9]+\\.[0-9]{3})+|dropped [0-9]+"))) << line;
+  }
+}
+
+// In blocks of 1024 bytes, as bash counts them: no room at all, and room for a score of lines.
+INSTANTIATE_TEST_SUITE_P(Limits, TraceFileLimitTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& tried) {
+                           return "Blocks" + std::to_string(tried.param);
+                         });
 
 }  // namespace

@@ -58,4 +58,27 @@ TEST_F(GameWindowTest, APressAfterTheWindowMovedUnderAStillPointerActsOnTheItemN
       << "the press under item 0 started no endless game";
 }
 
+// A button pressed on the window and held off it keeps the pointer's moves
+// coming to the game: the title highlights the item the held pointer is
+// over, and nothing once it has left the window.
+TEST_F(GameWindowTest, AButtonHeldFromTheWindowKeepsMovesComingOffIt) {
+  ASSERT_TRUE(game.PointAt(Point{20, 20}));  // off the menu: the press does nothing
+  ASSERT_TRUE(game.RunXdotool({"mousedown", "1"}));
+  ASSERT_TRUE(game.PointAt(OnMenuItem(1)));
+  EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsHighlight(shot, 1); }));
+  // Left of the window, on the screen (xdotool takes no place left of a window).
+  const std::optional<WindowGeometry> at = game.X().GeometryOf(game.Window());
+  ASSERT_TRUE(at);
+  ASSERT_GE(at->x, 60);
+  ASSERT_TRUE(game.RunXdotool({"mousemove", std::to_string(at->x - 60), std::to_string(at->y + OnMenuItem(1).y)}));
+  EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) -> ::testing::AssertionResult {
+    for (int item = 0; item < 3; ++item) {
+      if (ShowsHighlight(shot, item))
+        return ::testing::AssertionFailure() << "item " << item << " is still highlighted";
+    }
+    return ::testing::AssertionSuccess();
+  })) << "the held pointer left the window";
+  ASSERT_TRUE(game.RunXdotool({"mouseup", "1"}));
+}
+
 }  // namespace

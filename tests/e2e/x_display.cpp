@@ -1,6 +1,8 @@
 // The tests' own X server and the client that looks at the game's window.
 #include "x_display.h"
 
+#include <gtest/gtest.h>
+
 // Xlib's font id is renamed: the game has a Font of its own.
 #define Font XlibFont
 #include <X11/Xatom.h>
@@ -13,7 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -85,6 +91,27 @@ Color PixelOf(XImage* image, int x, int y) {
   return (Channel(p, image->red_mask) << 16) | (Channel(p, image->green_mask) << 8) | Channel(p, image->blue_mask);
 }
 
+// What the server said of why it could not start, from what it wrote on
+// stderr: the line after "Fatal server error:" (an X server's last words),
+// else its last line, its "(EE)" marks left out.
+std::string ServerSaid(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    for (std::size_t at; (at = line.find("(EE)")) != std::string::npos;) line.erase(at, 4);
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start != std::string::npos) lines.push_back(line.substr(start, line.find_last_not_of(' ') + 1 - start));
+  }
+  const auto fatal = std::find(lines.begin(), lines.end(), "Fatal server error:");
+  if (fatal != lines.end() && fatal + 1 != lines.end()) return *(fatal + 1);
+  return lines.empty() ? std::string() : lines.back();
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 VirtualScreen::VirtualScreen(std::string& error, ScreenShape shape, std::vector<std::string> server_args)
@@ -109,18 +136,26 @@ bool VirtualScreen::TryStart(std::string& error) {
       "tcp",
       "-noreset"};
   argv.insert(argv.end(), server_args_.begin(), server_args_.end());
-  // It tells of every number it passes over.
+  // It tells of every number it passes over: what it says is kept in a file,
+  // and read only when it does not start.
+  static int started = 0;
+  const std::string said =
+      ::testing::TempDir() + "rokumasu-xvfb-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".log";
+  argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", said});
   server_ = std::make_unique<ChildProcess>(argv, EnvironmentWithoutDisplay(), fds[1], Output::Discarded);
   close(fds[1]);
   const std::optional<std::string> number = ReadDisplayNumber(fds[0], Clock::now() + kServerStartTimeout);
   close(fds[0]);
   if (!number) {
     const std::optional<ExitStatus> end = server_->WaitForEnd(std::chrono::milliseconds(1000));
+    const std::string why = ServerSaid(ReadWhole(said));
     error = "Xvfb reported no display number (" + (end ? end->Describe() : std::string("still running")) +
-            "); is it installed?";
+            "): " + (why.empty() ? std::string("it said nothing; is it installed?") : why);
     server_.reset();
+    std::remove(said.c_str());
     return false;
   }
+  std::remove(said.c_str());
   name_ = ":" + *number;
   return true;
 }
@@ -163,11 +198,19 @@ bool XClient::WindowManagerRuns() {
   int format = 0;
   unsigned long items = 0;
   RawProperty(display_, DefaultRootWindow(display_), AtomNamed("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, format, items);
-  return items == 1;
+  if (items == 1) return true;
+  XWindowAttributes root;
+  return XGetWindowAttributes(display_, DefaultRootWindow(display_), &root) &&
+         (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 XWindow XClient::MapProbeWindow() {
   const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+  // Placed by its program, as the game's window is: a window manager that
+  // has the player place the others (twm) frames it at once.
+  XSizeHints hints{};
+  hints.flags = USPosition;
+  XSetWMNormalHints(display_, probe, &hints);
   XMapWindow(display_, probe);
   XFlush(display_);
   return probe;
@@ -254,6 +297,22 @@ std::vector<unsigned long> XClient::Cardinals(XWindow window, const char* proper
   // Xlib widens each 32-bit item to a long with its sign.
   for (unsigned long& v : values) v &= 0xFFFFFFFFul;
   return values;
+}
+
+std::optional<std::vector<std::string>> XClient::AtomsOf(XWindow window, const char* property) {
+  int format = 0;
+  unsigned long items = 0;
+  const std::vector<unsigned char> bytes = RawProperty(display_, window, AtomNamed(property), XA_ATOM, format, items);
+  if (format != 32) return std::nullopt;
+  std::vector<Atom> atoms(items);
+  std::memcpy(atoms.data(), bytes.data(), items * sizeof(Atom));
+  std::vector<std::string> names;
+  for (const Atom atom : atoms) {
+    char* name = XGetAtomName(display_, atom);
+    names.emplace_back(name ? name : "");
+    if (name) XFree(name);
+  }
+  return names;
 }
 
 std::optional<std::string> XClient::Utf8Text(XWindow window, const char* property) {

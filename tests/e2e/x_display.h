@@ -80,7 +80,8 @@ class XClient {
   // A viewable window whose _NET_WM_NAME is `name`, or 0: a top-level
   // window, or one a window manager has put into its frame.
   XWindow FindViewableWindow(const std::string& name);
-  // Whether a window manager has said it runs (_NET_SUPPORTING_WM_CHECK).
+  // Whether a window manager runs: one that says so (_NET_SUPPORTING_WM_CHECK)
+  // or one that takes what clients ask of their windows (twm says nothing).
   bool WindowManagerRuns();
   // A small window of this client's, mapped, for telling when a window
   // manager that says it runs has begun to frame windows (IsFramed); gone
@@ -107,6 +108,9 @@ class XClient {
   std::optional<SizeLimits> SizeLimitsOf(XWindow window);
   // A property of 32-bit items (CARDINAL), such as _NET_WM_ICON.
   std::vector<unsigned long> Cardinals(XWindow window, const char* property);
+  // A property of atoms, by name, such as _NET_WM_ALLOWED_ACTIONS; nothing
+  // when it is not set.
+  std::optional<std::vector<std::string>> AtomsOf(XWindow window, const char* property);
   // A property of type UTF8_STRING, such as _NET_WM_NAME.
   std::optional<std::string> Utf8Text(XWindow window, const char* property);
   // A text property in whatever type it is stored (STRING, COMPOUND_TEXT,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ TEST_P(IconProportions, PartsLieWhereTheThirtyTwoPictureHasThem) {
   EXPECT_EQ(across[static_cast<std::size_t>(want.disc_first)], '#');
   EXPECT_EQ(across[static_cast<std::size_t>(want.disc_first + 1)], 'r');
   EXPECT_EQ(across[static_cast<std::size_t>(want.disc_last)], '#');
+  // The disc lies in the middle of the square, within half a pixel where their widths' parities differ.
+  EXPECT_LE(std::abs((want.disc_first + want.disc_last) - (want.square_first + want.square_last)), 1);
   // The disc is round: its column through the middle is its row through the middle.
   for (int i = 0; i < want.size; ++i) {
     EXPECT_EQ(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(middle)], across[static_cast<std::size_t>(i)])
@@ -119,8 +122,10 @@ TEST_P(IconProportions, PartsLieWhereTheThirtyTwoPictureHasThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconProportions,
-                         testing::Values(Proportion{32, 1, 29, 8, 22},
-                                         // 1.5 × 32: the square 43 across from 2, the disc 23 across about 23.
-                                         Proportion{48, 2, 44, 12, 34}),
+                         testing::Values(  // The desktop's smallest: the square 14 and 22 across from 1, the disc 7 and
+                                           // 11 across in their middle.
+                             Proportion{16, 1, 14, 4, 10}, Proportion{24, 1, 22, 6, 16}, Proportion{32, 1, 29, 8, 22},
+                             // 1.5 × 32: the square 43 across from 2, the disc 23 across about 23.
+                             Proportion{48, 2, 44, 12, 34}),
                          [](const auto& param_info) { return std::to_string(param_info.param.size); });
 }  // namespace

@@ -96,14 +96,14 @@ class PageTest(unittest.TestCase):
                 self.browser.quit()
             self.server.stop()
 
-    def open_page(self, query="", ratio=None):
+    def open_page(self, query="", ratio=None, size=None):
         if self.browser:
             self.browser.quit()
-        self.browser = BROWSERS[ARGS.browser](ratio or self.ratio)
+        self.browser = BROWSERS[ARGS.browser](ratio or self.ratio, **({"size": size} if size else {}))
         self.browser.open(self.server.url + "index.html" + ("?" + query if query else ""))
 
-    def start(self, query="", ratio=None):
-        self.open_page(query, ratio)
+    def start(self, query="", ratio=None, size=None):
+        self.open_page(query, ratio, size)
         self.wait_until(lambda: self.record()["presents"] and self.scale() > 0, "the page to draw on its canvas")
 
     def record(self):
@@ -211,6 +211,25 @@ class TitleTest(PageTest):
         self.start("seed=1")
         shot = self.wait_until(self.title_shown, "the title")
         self.assert_looks_like(shot, reference.title(), "the title")
+
+    def test_the_titles_texts_lie_where_the_linux_games_do_to_a_fraction_of_a_pixel(self):
+        """Each text's ink, weighed by its coverage, lies where the Linux game's does: two renderers' glyphs differ
+        by up to 0.4 px one text from another (0.1 px on the whole), while texts drawn a quarter pixel off lie some
+        0.3 px off on the whole, which the comparison to a glyph edge above lets through."""
+        reference = Reference(1)
+        self.start("seed=1")
+        shot = self.wait_until(self.title_shown, "the title")
+        background = shot[0, 0]
+        # Rows of texts: the best scores, the title and its shadow, each menu item's band, the credit line.
+        strips = [(0, 0, pictures.WIDTH, 30), (0, 30, pictures.WIDTH, 140)]
+        strips += [(0, y0, pictures.WIDTH, y1) for _, y0, _, y1 in LAYOUT["menu_bands"]]
+        strips += [(0, 430, pictures.WIDTH, pictures.HEIGHT)]
+        offsets = [pictures.ink_offset(shot, reference.title(), strip, background) for strip in strips]
+        self.assertNotIn(None, offsets, "a row of texts with no ink")
+        for axis, name in [(0, "right"), (1, "down")]:
+            mean = sum(offset[axis] for offset in offsets) / len(offsets)
+            self.assertLessEqual(abs(mean), 0.15, f"the texts lie {mean:.2f} px {name} of the Linux game's on the "
+                                                  f"whole ({', '.join(f'{o[axis]:.2f}' for o in offsets)})")
 
     def test_the_page_is_japanese_titled_iconed_and_shows_the_canvas_in_its_middle_with_no_scroll_bars(self):
         self.start("seed=1")
@@ -384,6 +403,61 @@ class FreezeTest(PageTest):
         gaps = [b - a for a, b in zip(fired, fired[1:])]
         resumed = max(range(len(gaps)), key=lambda i: gaps[i])
         self.assertGreater(gaps[resumed], 3500, "the page was not frozen")
+
+
+# A window in which the canvas at twice the size does not fit, with room for it at once the size.
+SMALL_WINDOW = (600, 460)
+
+
+class RatioTwoTest(PageTest):
+    def test_at_a_ratio_of_exactly_two_the_picture_is_doubled_only_where_it_fits(self):
+        reference = Reference(3)
+        for size, scale in [(None, 2), (SMALL_WINDOW, 1)]:
+            with self.subTest(size=size):
+                self.start("seed=3", ratio=2, size=size)
+                self.assertEqual(self.scale(), scale)
+                self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
+
+
+class RedrawTest(PageTest):
+    def test_a_resize_while_the_title_sleeps_shows_the_title_again_at_the_new_scale(self):
+        reference = Reference(4)
+        self.start("seed=4", ratio=2)
+        self.wait_until(self.title_shown, "the title")
+        self.assertEqual(self.scale(), 2)
+        fired = len(self.record()["fired"])
+        self.wait_until(lambda: self.quiet_since(fired), "the title to stop its timers", timeout=10)
+        # The canvas sized afresh is cleared: the sleeping title must be shown on it again.
+        self.browser.resize(*SMALL_WINDOW)
+        self.wait_until(lambda: self.scale() == 1, "the scale to follow the window")
+        self.assert_looks_like(self.wait_until(self.title_shown, "the title at the new scale"), reference.title(),
+                               "the title after the resize")
+
+    def quiet_since(self, fired):
+        """Half a second with no timer fired, counted from the record's `fired` timers."""
+        before = len(self.record()["fired"])
+        time.sleep(0.5)
+        return len(self.record()["fired"]) == before
+
+
+class TimerTest(PageTest):
+    def test_pointer_moves_during_a_game_add_no_timers_to_the_ticks(self):
+        self.start("seed=2")
+        self.wait_until(self.title_shown, "the title")
+        self.choose(0)
+        x, y = cell_middle(2, 2)
+        steps = []
+        for i in range(100):  # a second of moves over the board
+            steps += [("move",) + self.to_viewport(x + i % 40, y), ("pause", 10)]
+        started = self.browser.run("return performance.now()")
+        self.browser.actions(steps)
+        ended = self.browser.run("return performance.now()")
+        fired = [at for kind, at in self.record()["fired"] if kind == "setTimeout" and started <= at <= ended]
+        # One timer a tick of 60 ms, whatever the moves: a move moves the next
+        # timer, it adds none (a loaded machine fires fewer, never more).
+        self.assertLessEqual(len(fired), (ended - started) / 60 + 2,
+                             f"{len(fired)} timers fired in {ended - started:.0f} ms of pointer moves")
+        self.assertGreater(len(fired), 0, "the game did not tick during the moves")
 
 
 def main():

@@ -12,26 +12,60 @@ import time
 WIDTH, HEIGHT = 1400, 1100  # room for the canvas at scale 2 at a device pixel ratio of 1
 
 
+def localhost_resolves():
+    try:
+        socket.getaddrinfo("localhost", None)
+        return True
+    except OSError:
+        return False
+
+
+def chromium_failure(error, driver_log, localhost_known):
+    """Why Chromium and its driver did not start, from the driver's error, the driver's log (which holds Chromium's
+    own lines) and whether the name the driver is reached by resolves: Chromium's own reason where it gave one."""
+    said = [line.strip() for line in driver_log.splitlines()
+            if ":FATAL:" in line or ":ERROR:" in line or "No usable sandbox" in line]
+    first = str(error).strip().splitlines()[0] if str(error).strip() else type(error).__name__
+    if said:
+        return f"{first}; Chromium said: {said[-1]}"
+    if not localhost_known:
+        return f"{first}; localhost does not resolve, and the driver is reached through it (see /etc/hosts)"
+    return first
+
+
 class Chromium:
     name = "chromium"
 
-    def __init__(self, ratio=1):
+    def __init__(self, ratio=1, binary="/usr/bin/chromium", size=(WIDTH, HEIGHT)):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
 
         self.profile = tempfile.mkdtemp(prefix="rokumasu-chromium-")
         options = Options()
-        options.binary_location = "/usr/bin/chromium"
+        options.binary_location = binary
         for arg in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                    "--user-data-dir=" + self.profile, f"--window-size={WIDTH},{HEIGHT}",
+                    "--user-data-dir=" + self.profile, f"--window-size={size[0]},{size[1]}",
                     f"--force-device-scale-factor={ratio}"]:
             options.add_argument(arg)
         if os.geteuid() == 0:  # Chromium's sandbox refuses root; players are not root
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        # The driver's log holds Chromium's own lines, which say why it did not start.
+        log = os.path.join(self.profile, "chromedriver.log")
+        service = Service("/usr/bin/chromedriver", service_args=["--enable-chrome-logs"], log_path=log)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except Exception as error:
+            service.stop()  # which ends the driver and closes its log
+            driver_log = ""
+            if os.path.exists(log):
+                with open(log, errors="replace") as f:
+                    driver_log = f.read()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise RuntimeError("Chromium did not start: " +
+                               chromium_failure(error, driver_log, localhost_resolves())) from error
 
     def open(self, url):
         self.driver.get(url)
@@ -41,6 +75,9 @@ class Chromium:
 
     def actions(self, steps):
         self.driver.execute("actions", {"actions": [pointer_actions(steps)]})
+
+    def resize(self, width, height):
+        self.driver.set_window_size(width, height)
 
     def logged_errors(self):
         """The browser's own console lines of level error, page and network alike."""
@@ -99,7 +136,7 @@ FIREFOX_PREFS = {
 class Firefox:
     name = "firefox"
 
-    def __init__(self, ratio=1):
+    def __init__(self, ratio=1, size=(WIDTH, HEIGHT)):
         self.profile = tempfile.mkdtemp(prefix="rokumasu-firefox-")
         prefs = dict(FIREFOX_PREFS)
         prefs["layout.css.devPixelsPerPx"] = str(float(ratio))
@@ -116,7 +153,7 @@ class Firefox:
         self._receive()  # the greeting
         self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"timeouts": {"script": 30000}}}})
         # Headless Firefox takes no size from its command line.
-        self._command("WebDriver:SetWindowRect", {"width": WIDTH, "height": HEIGHT})
+        self.resize(*size)
 
     def _port(self):
         """Marionette writes the port it chose into the profile once it listens."""
@@ -162,6 +199,9 @@ class Firefox:
 
     def actions(self, steps):
         self._command("WebDriver:PerformActions", {"actions": [pointer_actions(steps)]})
+
+    def resize(self, width, height):
+        self._command("WebDriver:SetWindowRect", {"width": width, "height": height})
 
     def logged_errors(self):
         return []  # Marionette does not hand out the console; the page's own record (hooks.js) holds its errors

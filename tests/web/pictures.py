@@ -91,3 +91,23 @@ def misplaced(a, b, slack=EDGE_SLACK):
     has a stroke, a fill or a colour the other lacks."""
     differ = np.any(a != b, axis=2)
     return int(np.count_nonzero(differ & ~(_near(_edges(a), slack) & _near(_edges(b), slack))))
+
+
+def ink_centre(picture, area, background):
+    """The middle of the ink in `area` (x0, y0, x1, y1), each pixel weighed by how far its colour lies from
+    `background`: where a text lies, to a fraction of a pixel; None where there is no ink."""
+    part = crop(picture, area).astype(np.int64)
+    weight = np.abs(part - np.asarray(background, dtype=np.int64)).sum(axis=2)
+    total = weight.sum()
+    if total == 0:
+        return None
+    ys, xs = np.indices(weight.shape)
+    return float((weight * xs).sum() / total) + area[0], float((weight * ys).sum() / total) + area[1]
+
+
+def ink_offset(a, b, area, background):
+    """How far the ink of `a` in `area` lies from that of `b`, (dx, dy) in pixels; None where either has none."""
+    ca, cb = ink_centre(a, area, background), ink_centre(b, area, background)
+    if ca is None or cb is None:
+        return None
+    return ca[0] - cb[0], ca[1] - cb[1]

@@ -14,6 +14,7 @@
 #include "platform/sdl/pixels/pixel_path.h"
 #include "platform/sdl/session/desktop_scale.h"
 #include "platform/sdl/session/no_display.h"
+#include "platform/sdl/session/session_bus.h"
 #include "platform/sdl/session/session_variable.h"
 #include "platform/sdl/session/stop_signals.h"
 #include "platform/sdl/x11/errors.h"
@@ -160,6 +161,7 @@ class SdlDesktop final : public Desktop {
  private:
   std::optional<FrameWidths> FrameToldBeforeShown();
   void RecentreOnceFramed();
+  void FollowFrame();
   void TellCompositorTheSize();
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
@@ -207,8 +209,9 @@ void SdlDesktop::CentreOnScreen() {
   const FrameWidths frame = told.value_or(known);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  MoveFrameTo(CentredFrame(area, frame, w, h), known);
-  centring_ = Centring{frame, told.has_value()};
+  const ScreenPoint corner = CentredFrame(area, frame, w, h);
+  MoveFrameTo(corner, known);
+  centring_ = Centring{frame, told.has_value(), corner};
 }
 
 // A window whose frame no one could tell before it was shown is centred
@@ -227,7 +230,24 @@ void SdlDesktop::RecentreOnceFramed() {
       MoveFrameTo(*corner, *now);
     }
     centring_->frame = *now;
+    centring_->corner = *corner;
   }
+}
+
+// A frame the window manager drew or told only after the wait for it (or
+// told otherwise than it answered before the window was shown) is centred
+// too, while the window is where the game put it.
+void SdlDesktop::FollowFrame() {
+  const std::optional<FrameWidths> now = XFrameNow(window);
+  const std::optional<ScreenPoint> client = XClientPlace(window);
+  if (!centring_ || !now || !client) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (const std::optional<ScreenPoint> corner = Refollowed(CentringAreaOf(window), *centring_, *now, *client, w, h)) {
+    MoveShownFrameTo(*corner, *now);
+    centring_->corner = *corner;
+  }
+  centring_->frame = *now;
 }
 
 // SDL takes the client area's place and asks for the frame's top-left
@@ -300,6 +320,9 @@ void SdlDesktop::Handle(const SDL_Event& e, Input& input) {
     case SDL_WINDOWEVENT:
       OnWindowEvent(e.window, input);
       break;
+    case SDL_SYSWMEVENT:
+      if (XFrameChangeSeen()) FollowFrame();
+      break;
     case SDL_MOUSEMOTION:
       input.pointer.push_back(
           OnPicture(PointerEvent::Kind::kMove, ButtonsHeld(e.motion.state), e.motion.x, e.motion.y));
@@ -321,6 +344,9 @@ void SdlDesktop::Handle(const SDL_Event& e, Input& input) {
 // longer dispatch.
 bool SdlDesktop::Lost(Input& input) {
   std::string line = x_lost_.empty() ? LostDisplayLine(window) : x_lost_;
+  // A window another program destroyed may first show as a present into it
+  // that the server refused.
+  if (!x_lost_.empty() && XWindowGone(window)) line = XWindowDestroyedLine();
   if (line.empty()) return false;
   input = Input::Closed(std::move(line));
   return true;
@@ -398,6 +424,7 @@ void SdlDesktop::FollowCompositorsSize() {
 Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
   if (NoSession()) return Failure{NoDisplayLine("", SDL_GetError())};
   SetHintsBeforeInit(setup);
+  StartNoSessionBus();
   HandleXErrors();
   if (Outcome video = StartVideo(); !video) return video.Failed();
   auto desktop = std::make_unique<SdlDesktop>();  // from here on it ends SDL when dropped
@@ -407,6 +434,7 @@ Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
   SetXCaption(desktop->window, setup.caption);
   SetIcon(desktop->window, setup.icon);
   SetXClassAndIcon(desktop->window, setup.app_id, setup.icon);
+  SetXDecorations(desktop->window);
   desktop->setup = setup;
   desktop->scale = setup.scale > 0 ? setup.scale : desktop->DesktopsScale();
   Result<std::unique_ptr<PixelPath>> pixels = ChoosePixelPath(desktop->window, setup.margin, desktop->scale);
@@ -424,6 +452,7 @@ Input SdlDesktop::Show(FrameLoop&) {
   visible_ = true;
   TellCompositorTheSize();
   RecentreOnceFramed();
+  FollowXFrame(window);
   StopSignalsEndTheLoop();
   EndOnXErrors([this](const std::string& line) { x_lost_ = line; });
   return Input::Repaint();

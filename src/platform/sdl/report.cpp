@@ -26,6 +26,9 @@ void PrepareToPlay() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past a limit on the size of files (ulimit -f) fails too, as a
+  // write to a full pipe: the tick trace drops the line.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The thread that opens the face would otherwise have an arena of its own,
   // 64 MB of address space at once: under a limit on it (ulimit -v) fontconfig
   // then runs out in the middle of reading its configuration and crashes.

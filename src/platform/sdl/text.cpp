@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -10,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
 
+#include "platform/echoed.h"
 #include "platform/font_face.h"
 
 namespace {
@@ -326,9 +330,22 @@ class FreeTypeFace : public FontFace {
   FT_F26Dot6 face_size_ = 0;
 };
 
+// Why no face was found: the game's line, which tells how to install one,
+// unless FONTCONFIG_FILE names a folder, whose configuration pieces
+// fontconfig reads and which bring no fonts, however many are installed.
+Failure NoFaceLine(const FaceWanted& wanted) {
+  const char* named = std::getenv("FONTCONFIG_FILE");
+  struct stat file {};
+  if (!named || stat(named, &file) != 0 || !S_ISDIR(file.st_mode)) return NoFaceFound(wanted);
+  // A folder's path is no longer than a path may be, and is repeated whole.
+  return Failure{"no face the game can draw with was found: FONTCONFIG_FILE names a folder (" +
+                 Echoed(named, PATH_MAX) +
+                 "), not a fontconfig file; name a fonts.conf, or unset FONTCONFIG_FILE to use the system's fonts"};
+}
+
 Result<OpenedFace> OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required) {
   const ConfigPtr fontconfig = LoadFontconfig();
-  if (!fontconfig) return NoFaceFound(wanted);
+  if (!fontconfig) return NoFaceLine(wanted);
   auto face = std::make_unique<FreeTypeFace>();
   if (!face->Start()) return Failure{kNoFreeTypeMessage};
   std::string damaged;  // the first face found that cannot draw the game's characters, and why
@@ -340,7 +357,7 @@ Result<OpenedFace> OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const 
     if (damaged.empty())
       damaged = family + " in " + file->path + " cannot draw the game's characters (" + drawable.Why() + ")";
   }
-  if (damaged.empty()) return NoFaceFound(wanted);
+  if (damaged.empty()) return NoFaceLine(wanted);
   return Failure{"The face " + damaged + "; reinstall or remove that file."};
 }
 

@@ -2,6 +2,7 @@
 // descriptors, or no session at all.
 #include "platform/sdl/session/no_display.h"
 
+#include "platform/echoed.h"
 #include "platform/sdl/session/descriptors.h"
 #include "platform/sdl/session/session_variable.h"
 
@@ -22,18 +23,6 @@
 
 namespace {
 
-// The first line of what a library said, with anything that is not plain
-// printable text left out, so that the player's line stays one line.
-std::string FirstLine(const std::string& said) {
-  std::string line;
-  for (const char c : said) {
-    if (c == '\n' && !line.empty()) break;
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
 // Why nothing answers on the Wayland socket WAYLAND_DISPLAY names.
 std::string WaylandSocketFault(const std::string& name) {
   std::string path = name;
@@ -51,10 +40,43 @@ std::string WaylandSocketFault(const std::string& name) {
   const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   const int why = errno;
   close(fd);
-  return connected ? std::string("it took the connection, then failed") : path + ": " + std::strerror(why);
+  // The path is shorter than a socket's path may be, and is repeated whole.
+  return connected ? std::string("it took the connection, then failed")
+                   : Echoed(path, sizeof address.sun_path) + ": " + std::strerror(why);
+}
+
+// What to do when the X server refused the connection for `reason`: the
+// advice for its cookie, unless the reason says otherwise.
+struct RefusalAdvice {
+  const char* reason;
+  const char* advice;
+};
+constexpr RefusalAdvice kRefusalAdvice[] = {
+    {"Maximum number of clients reached", "close some of the programs on that display, then start the game again"},
+};
+
+std::string AdviceFor(const std::string& reason) {
+  for (const RefusalAdvice& r : kRefusalAdvice) {
+    if (reason.starts_with(r.reason)) return r.advice;
+  }
+  return "start the game as the desktop's own user, or with its XAUTHORITY";
 }
 
 }  // namespace
+
+std::string FirstLine(const std::string& said) {
+  std::string line;
+  for (const char c : said) {
+    if (c == '\n') {
+      if (line.find_first_not_of(' ') != std::string::npos) break;
+      line.clear();  // a line of nothing to read
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      line += c;
+    }
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
 
 bool NoSession() {
   return !SessionVariable("SDL_VIDEODRIVER") && !SessionVariable("DISPLAY") && !SessionVariable("WAYLAND_DISPLAY");
@@ -94,10 +116,12 @@ void PassOn(const std::string& said) {
   std::fflush(stderr);
 }
 
+// The session's variables are repeated as the player gave them, quoted and
+// cut as a command line's values are: they may hold anything.
 std::string NoDisplayLine(const std::string& said, const std::string& why) {
   if (const char* driver = SessionVariable("SDL_VIDEODRIVER")) {
-    if (ShowsNothing(driver)) return std::string("no display found (SDL_VIDEODRIVER=") + driver + " shows no window)";
-    return std::string("no display found (SDL_VIDEODRIVER=") + driver + ": " + why + ")";
+    const std::string chosen = "no display found (SDL_VIDEODRIVER=" + Echoed(driver);
+    return ShowsNothing(driver) ? chosen + " shows no window)" : chosen + ": " + why + ")";
   }
   const char* x = SessionVariable("DISPLAY");
   const char* wayland = SessionVariable("WAYLAND_DISPLAY");
@@ -106,16 +130,14 @@ std::string NoDisplayLine(const std::string& said, const std::string& why) {
            "desktop session";
   }
   if (x) {
-    const std::string display(x);
+    const std::string display = Echoed(x);
     if (const std::string reason = FirstLine(said); !reason.empty()) {
-      return "the X server at DISPLAY " + display + " refused the connection (" + reason +
-             "); start the game as the desktop's own user, or with its XAUTHORITY";
+      return "the X server at DISPLAY " + display + " refused the connection (" + reason + "); " + AdviceFor(reason);
     }
     if (!wayland) return "no X server answers at DISPLAY " + display + "; start the game from a desktop session";
   }
-  const std::string name(wayland);
-  return "no Wayland compositor answers at WAYLAND_DISPLAY " + name + " (" + WaylandSocketFault(name) + ")" +
-         (x ? std::string(", nor an X server at DISPLAY ") + x : std::string()) +
+  return "no Wayland compositor answers at WAYLAND_DISPLAY " + Echoed(wayland) + " (" + WaylandSocketFault(wayland) +
+         ")" + (x ? ", nor an X server at DISPLAY " + Echoed(x) : std::string()) +
          "; start the game from a desktop session";
 }
 
@@ -128,6 +150,6 @@ std::string LostDisplayLine(SDL_Window* window) {
   const int why = wl_display_get_error(info.info.wl.display);
   if (why == 0) return {};
   const char* name = SessionVariable("WAYLAND_DISPLAY");
-  return std::string("lost the Wayland compositor") + (name ? std::string(" at WAYLAND_DISPLAY ") + name : "") + " (" +
+  return std::string("lost the Wayland compositor") + (name ? " at WAYLAND_DISPLAY " + Echoed(name) : "") + " (" +
          std::strerror(why) + "); the game cannot go on without it";
 }

@@ -22,6 +22,11 @@ bool ShowsNothing(const char* driver);
 // returned.
 bool WithStderrKept(const std::function<bool()>& start, std::string& said);
 
+// The first line of what a library said (its leading empty lines passed
+// over), with anything that is not plain printable text left out, so that
+// the player's line stays one line.
+std::string FirstLine(const std::string& said);
+
 // Called when start-up went on after all: writes `said` on stderr as it was.
 void PassOn(const std::string& said);
 

@@ -10,8 +10,7 @@ bool dropping = false;
 std::function<void(const std::string&)> end_game;
 
 std::string LineFor(Display* display, const XErrorEvent& error) {
-  if (error.error_code == BadWindow)
-    return "the game's window was destroyed by another program; start the game again to play on";
+  if (error.error_code == BadWindow) return XWindowDestroyedLine();
   char text[256] = "";
   XGetErrorText(display, error.error_code, text, sizeof text);
   return std::string("the X server refused a request of the game's (") + text + ", request " +
@@ -30,6 +29,10 @@ int OnXError(Display* display, XErrorEvent* error) {
   return default_handler ? default_handler(display, error) : 0;
 }
 }  // namespace
+
+std::string XWindowDestroyedLine() {
+  return "the game's window was destroyed by another program; start the game again to play on";
+}
 
 void HandleXErrors() {
   const XErrorHandler previous = XSetErrorHandler(OnXError);

@@ -15,8 +15,12 @@ void HandleXErrors();
 // Called as the frame loop starts: from then on an error the server reports
 // is handed to `end` as a line for the player, once, and the request it
 // answers is forgotten; the game is to end. Another program destroying the
-// game's window (xdotool windowclose, xkill) comes this way, as BadWindow.
+// game's window (xdotool windowclose) comes this way, as BadWindow, or as
+// BadDrawable where a present into it failed first (XWindowGone tells).
 void EndOnXErrors(std::function<void(const std::string& line)> end);
+
+// The line for the player when another program destroyed the game's window.
+std::string XWindowDestroyedLine();
 
 // Called as the window is about to be destroyed. While the loop waits for
 // events, SDL wakes it by sending the window a message over a second X

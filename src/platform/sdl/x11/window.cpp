@@ -14,6 +14,7 @@
 #include <bit>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/desktop.h"
 
@@ -50,8 +51,12 @@ std::vector<long> LongProperty(Display* d, Window w, const char* name, Atom type
   return values;
 }
 
+// One that says so as EWMH asks, or one that does not (twm) but redirects
+// what its clients ask of their windows, as every window manager does.
 bool WindowManagerRuns(Display* d) {
-  return LongProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
+  if (LongProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1) return true;
+  XWindowAttributes root;
+  return XGetWindowAttributes(d, DefaultRootWindow(d), &root) && (root.all_event_masks & SubstructureRedirectMask);
 }
 
 bool WindowManagerSupports(Display* d, const char* name) {
@@ -147,15 +152,19 @@ std::optional<ScreenPoint> PointerOf(Display* d) {
   return ScreenPoint{x, y};
 }
 
-// Where the client area of `window` lies on the screen now.
-std::optional<ScreenPoint> XClientPlace(SDL_Window* window) {
-  const std::optional<XWindowOf> x = XWindowFor(window);
-  if (!x) return std::nullopt;
-  ScreenPoint p;
-  Window child = 0;
-  if (!XTranslateCoordinates(x->display, x->window, DefaultRootWindow(x->display), 0, 0, &p.x, &p.y, &child))
-    return std::nullopt;
-  return p;
+// The window whose frame is followed once shown, and whether the window
+// manager has framed it anew or changed the frame it tells since asked.
+struct FrameFollowed {
+  Window window = 0;
+  Atom extents = 0;
+  bool changed = false;
+};
+FrameFollowed followed;
+
+bool SaysFrameChanged(const XEvent& e) {
+  if (!followed.window) return false;
+  if (e.type == ReparentNotify) return e.xreparent.window == followed.window;
+  return e.type == PropertyNotify && e.xproperty.window == followed.window && e.xproperty.atom == followed.extents;
 }
 
 // Where the latest X button press happened, in the window's pixels. SDL
@@ -166,18 +175,21 @@ struct PressSeen {
 };
 PressSeen last_press;
 
-// Keeps the position of each X button press, drops the X events themselves
-// (nothing else wants them, and each would wake the frame loop) and gives
-// the position to the press SDL makes of it.
+// Keeps the position of each X button press and notes a change of the
+// followed frame; drops the X events themselves (nothing else wants them,
+// and each would wake the frame loop) but those of a change of the frame,
+// and gives the position to the press SDL makes of it.
 int TakePressPosition(void*, SDL_Event* e) {
   if (e->type == SDL_SYSWMEVENT) {
     const SDL_SysWMmsg* msg = e->syswm.msg;
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = msg->msg.x11.event;
     // X buttons 4 to 7 are the wheel's steps, which SDL makes no press of.
-    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ButtonPress &&
-        (msg->msg.x11.event.xbutton.button < 4 || msg->msg.x11.event.xbutton.button > 7)) {
-      last_press = PressSeen{true, msg->msg.x11.event.xbutton.x, msg->msg.x11.event.xbutton.y};
-    }
-    return 0;
+    if (x.type == ButtonPress && (x.xbutton.button < 4 || x.xbutton.button > 7))
+      last_press = PressSeen{true, x.xbutton.x, x.xbutton.y};
+    if (!SaysFrameChanged(x)) return 0;
+    followed.changed = true;
+    return 1;
   }
   if (e->type == SDL_MOUSEBUTTONDOWN && last_press.known) {
     e->button.x = last_press.x;
@@ -188,6 +200,16 @@ int TakePressPosition(void*, SDL_Event* e) {
 }
 
 }  // namespace
+
+std::optional<ScreenPoint> XClientPlace(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return std::nullopt;
+  ScreenPoint p;
+  Window child = 0;
+  if (!XTranslateCoordinates(x->display, x->window, DefaultRootWindow(x->display), 0, 0, &p.x, &p.y, &child))
+    return std::nullopt;
+  return p;
+}
 
 bool OnX() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -201,6 +223,25 @@ void SetXCaption(SDL_Window* window, const std::string& caption) {
   XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_ICON_NAME", False),
                   XInternAtom(x->display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+  XFlush(x->display);
+}
+
+namespace {
+// _MOTIF_WM_HINTS as Motif's window managers first read it: which of its
+// fields are given, then the functions and the decorations asked for.
+enum MotifHints : long { kGivesFunctions = 1 << 0, kGivesDecorations = 1 << 1 };
+enum MotifFunctions : long { kMoves = 1 << 2, kMinimises = 1 << 3, kCloses = 1 << 5 };
+enum MotifDecorations : long { kBorder = 1 << 1, kTitle = 1 << 3, kMenu = 1 << 4, kMinimiseButton = 1 << 5 };
+}  // namespace
+
+void SetXDecorations(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return;
+  const long hints[5] = {kGivesFunctions | kGivesDecorations, kMoves | kMinimises | kCloses,
+                         kBorder | kTitle | kMenu | kMinimiseButton, 0, 0};
+  const Atom motif = XInternAtom(x->display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(x->display, x->window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
   XFlush(x->display);
 }
 
@@ -229,6 +270,27 @@ std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window) {
     });
   }
   return WaitFor(kFramingTimeout, [&x] { return FrameFromTree(x->display, x->window); });
+}
+
+void FollowXFrame(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x) return;
+  followed = FrameFollowed{x->window, XInternAtom(x->display, "_NET_FRAME_EXTENTS", False), false};
+}
+
+bool XFrameChangeSeen() { return std::exchange(followed.changed, false); }
+
+std::optional<FrameWidths> XFrameNow(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  if (!x || !IsShown(x->display, x->window)) return std::nullopt;
+  if (const std::optional<FrameWidths> told = FrameExtents(x->display, x->window)) return told;
+  return FrameFromTree(x->display, x->window);
+}
+
+bool XWindowGone(SDL_Window* window) {
+  const std::optional<XWindowOf> x = XWindowFor(window);
+  XWindowAttributes a;
+  return x && !XGetWindowAttributes(x->display, x->window, &a);  // the BadWindow it may bring is not said again
 }
 
 void XMoveClient(SDL_Window* window, ScreenPoint to) {

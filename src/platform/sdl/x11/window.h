@@ -30,6 +30,15 @@ void SetXCaption(SDL_Window* window, const std::string& caption);
 // before the window is shown; does nothing on a display that is not X.
 void SetXClassAndIcon(SDL_Window* window, const std::string& app_id, const std::vector<std::uint32_t>& icon);
 
+// Asks the window manager (_MOTIF_WM_HINTS) for the buttons and the ways of
+// handling the window that a window of one size has: a border and a title
+// with its menu, minimise and close buttons; moving, minimising and closing
+// it; no maximising or resizing, which SDL's hints leave to the window
+// manager (it asks for every decoration, and says nothing of functions).
+// Called once, before the window is shown; does nothing on a display that is
+// not X.
+void SetXDecorations(SDL_Window* window);
+
 // The frame the window manager will draw around `window`, asked for once
 // before the window is shown (_NET_REQUEST_FRAME_EXTENTS, sent whether or not
 // the window manager lists it: some answer without) and waited for a little,
@@ -44,6 +53,28 @@ std::optional<FrameWidths> XFrameOf(SDL_Window* window);
 // the root itself). Nothing when the display is not X or the window manager
 // shows no frame of either kind in time.
 std::optional<FrameWidths> XFrameOnceShown(SDL_Window* window);
+
+// Called as the window is first shown: from then on the X events that say
+// the window manager has put `window` into a frame anew or changed the
+// frame it tells (_NET_FRAME_EXTENTS) end the frame loop's wait, and
+// XFrameChangeSeen says so. Does nothing on a display that is not X.
+void FollowXFrame(SDL_Window* window);
+// Called for each SDL_SYSWMEVENT delivered: whether such an event came
+// since the last call.
+bool XFrameChangeSeen();
+// The frame around the shown `window` now, without waiting: as
+// _NET_FRAME_EXTENTS tells it, or else as X's tree shows it. Nothing when
+// the display is not X or the window is not shown.
+std::optional<FrameWidths> XFrameNow(SDL_Window* window);
+// Where the client area of `window` lies on the screen now; nothing when the
+// display is not X.
+std::optional<ScreenPoint> XClientPlace(SDL_Window* window);
+
+// Called once the game has ended for an error the X server reported: whether
+// `window` is gone, destroyed by another program. The request that failed
+// first may have been a present into it (BadDrawable), not one about the
+// window itself. False when the display is not X.
+bool XWindowGone(SDL_Window* window);
 
 // Where the client area of `window` lies on the screen once it has stayed
 // there a moment (a window manager may place a window in steps), having
