@@ -426,7 +426,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowSetup& setup, std::string& er
   SetXClassAndIcon(impl->window, setup.app_id, setup.icon);
   impl->setup = setup;
   impl->scale = setup.scale > 0 ? setup.scale : impl->DesktopsScale();
-  impl->pixels = ChoosePixelPath(impl->window, setup.margin, impl->scale, error);
+  impl->pixels = ChoosePixelPath(impl->window, setup.margin, error);
   if (!impl->pixels) return nullptr;
   impl->SetClientSize(setup.width, setup.height);
   TakePressPositionsFromX();

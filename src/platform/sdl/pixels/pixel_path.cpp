@@ -3,19 +3,18 @@
 
 #include "platform/sdl/x11/window.h"
 
-std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, int scale, std::string& error) {
-  // Asked first: SDL's window surface, once asked for, holds a copy of the window's pixels to the end.
-  if (scale == 1) {
-    if (std::unique_ptr<PixelPath> picture = XPicturePath(window, margin)) return picture;
-  }
+std::unique_ptr<PixelPath> ChoosePixelPath(SDL_Window* window, Color margin, std::string& error) {
+  // SDL's window surface is never asked for on X: once asked for, it holds a
+  // copy of the window's pixels to the end, and each of its presents waits
+  // for the server.
+  if (OnX()) return XPicturePath(window, margin, error);
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-    // Neither the window surface nor an X image can hold the picture in indexed colours.
+    // The window surface cannot hold the picture in indexed colours.
     if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) return WindowSurfacePath(window, margin);
     error = std::string("cannot draw on this screen: its colours are indexed (") +
             SDL_GetPixelFormatName(surface->format->format) + "), not true colour";
     return nullptr;
   }
-  if (OnX()) return XImagePath(window, margin, error);
   std::string why;
   if (std::unique_ptr<PixelPath> texture = RendererTexturePath(window, margin, why)) return texture;
   error = std::string("cannot show the window: SDL's ") + SDL_GetCurrentVideoDriver() +
