@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -192,12 +193,53 @@ class FaceFileStream {
 
 using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 
-// A fontconfig configuration of the game's own, read afresh for one choice
-// of face; nothing of fontconfig is held once the face is open. The library's
-// default configuration is left alone: other libraries in the process (the
-// window decorations on Wayland) share it and hold its caches to the end, and
+// Where fontconfig looks for fonts as every system's configuration names it
+// (the directories, the caches of what they hold), and what the machine's
+// administrator and the player add of their own (local.conf, the files in
+// the player's home), without the rules the system's configuration reads
+// from conf.d: dozens of files that tune how faces are drawn and which face
+// stands in for which, none of which bears on whether a family the game
+// names is installed with its characters, and reading them is most of
+// fontconfig's start.
+constexpr char kGameConfiguration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+  <include ignore_missing="yes">local.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/conf.d</include>
+  <include ignore_missing="yes">~/.fonts.conf</include>
+  <include ignore_missing="yes">~/.fonts.conf.d</include>
+</fontconfig>
+)";
+
+// Whether the player has chosen fontconfig's configuration, which is then
+// read as it is.
+bool ConfigurationChosen() {
+  return std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || std::getenv("FONTCONFIG_SYSROOT");
+}
+
+// Configurations of the game's own, each read afresh for one choice of face;
+// nothing of fontconfig is held once the face is open. The library's default
+// configuration is left alone: other libraries in the process (the window
+// decorations on Wayland) share it and hold its caches to the end, and
 // ending it under them (FcFini) aborts the exit.
-ConfigPtr LoadFontconfig() { return ConfigPtr(FcInitLoadConfigAndFonts(), &FcConfigDestroy); }
+ConfigPtr LoadGameFontconfig() {
+  ConfigPtr config(FcConfigCreate(), &FcConfigDestroy);
+  if (!config ||
+      !FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(kGameConfiguration), FcFalse) ||
+      !FcConfigBuildFonts(config.get())) {
+    return ConfigPtr(nullptr, &FcConfigDestroy);
+  }
+  return config;
+}
+ConfigPtr LoadSystemFontconfig() { return ConfigPtr(FcInitLoadConfigAndFonts(), &FcConfigDestroy); }
 
 class FreeTypeFace : public FontFace {
  public:
@@ -318,8 +360,8 @@ class FreeTypeFace : public FontFace {
   FT_F26Dot6 face_size_ = 0;
 };
 
-OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
-  const ConfigPtr fontconfig = LoadFontconfig();
+OpenedFace OpenFirstFaceOfConfiguration(const ConfigPtr& fontconfig, const FaceWanted& wanted,
+                                        const std::u32string& required, std::string& error) {
   if (!fontconfig) {
     error = wanted.none_found;
     return {};
@@ -344,8 +386,12 @@ OpenedFace OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32
 
 }  // namespace
 
+// The game's own configuration first; the system's where that finds none
+// of the faces (one in a directory only the system's rules name).
 OpenedFace OpenFirstFace(const FaceWanted& wanted, const std::u32string& required, std::string& error) {
-  OpenedFace opened = OpenFirstFaceOfConfiguration(wanted, required, error);
+  OpenedFace opened;
+  if (!ConfigurationChosen()) opened = OpenFirstFaceOfConfiguration(LoadGameFontconfig(), wanted, required, error);
+  if (!opened.face) opened = OpenFirstFaceOfConfiguration(LoadSystemFontconfig(), wanted, required, error);
   // Reading fontconfig's configuration took several times the memory the
   // face keeps, and what it freed lies in holes between what stays; those
   // pages go back to the system instead of staying with the game.
