@@ -50,10 +50,11 @@ struct OpenedFont {
   std::string error;
 };
 
-// Finding the game's face reads the system's whole font configuration, which
-// takes about as long as opening the window; the two are done at once, the
-// face beside the window (on a thread of its own where the system has
-// threads), and the face is had before the window is shown.
+// Finding the game's face may take about as long as opening the window; the
+// two are done at once where that pays (the face on a thread of its own on
+// Windows; on Linux a thread costs the window's start more than the face
+// takes, and the browser has none), and the face is had before the window is
+// shown.
 void OpenFontInto(void* opened) {
   OpenedFont& into = *static_cast<OpenedFont*>(opened);
   into.font = OpenGameFont(into.error);

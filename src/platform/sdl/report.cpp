@@ -26,9 +26,10 @@ void PrepareToPlay() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
   std::signal(SIGPIPE, SIG_IGN);
-  // The thread that opens the face would otherwise have an arena of its own,
-  // 64 MB of address space at once: under a limit on it (ulimit -v) fontconfig
-  // then runs out in the middle of reading its configuration and crashes.
+  // A thread that a library starts would otherwise have an arena of its own,
+  // 64 MB of address space at once, which under a limit on it (ulimit -v)
+  // leaves the rest of the start too little (fontconfig ran out in the middle
+  // of reading its configuration on such a thread and crashed).
   mallopt(M_ARENA_MAX, 1);
 }
 
