@@ -275,7 +275,7 @@ class FreeTypeFace : public FontFace {
     em_box_ = EmBoxOf(face_);
     fault = mapped ? FaultOfDrawing(required) : std::string();
     if (mapped && fault.empty()) {
-      LoadEachOnce(required);
+      HintEachScriptOnce(required);
       return true;
     }
     FT_Done_Face(face_);
@@ -310,14 +310,20 @@ class FreeTypeFace : public FontFace {
   }
 
  private:
-  // Loads every required character's outline once, at one size: the
-  // auto-hinter works out each script's zones from sample glyphs the first
-  // time it hints a glyph of that script, and the face's file is read for
-  // those samples. Done here, on whichever thread opens the face, that work
-  // is not left to the first frame.
-  void LoadEachOnce(const std::u32string& required) {
+  // Hints one glyph of each script the game writes in, at one size: the
+  // auto-hinter works out a script's zones from sample glyphs the first time
+  // it hints a glyph of that script, and the face's file is read for those
+  // samples. Done here, that work is not left to the first frame; hinting
+  // every character here too would be done again at the sizes the texts are
+  // drawn at, and cost the start a millisecond more.
+  void HintEachScriptOnce(const std::u32string& required) {
     if (!SetSize(kWarmUpSize64)) return;
-    for (const char32_t ch : required) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), kLoadFlags);
+    const auto latin =
+        std::find_if(required.begin(), required.end(), [](char32_t ch) { return ch >= U'A' && ch <= U'z'; });
+    const auto japanese = std::find_if(required.begin(), required.end(), [](char32_t ch) { return ch >= U'\u3040'; });
+    for (const auto it : {latin, japanese}) {
+      if (it != required.end()) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, *it), kLoadFlags);
+    }
   }
 
   // Why the face cannot draw `required` in the game's cells, from its own
