@@ -1,13 +1,17 @@
 // The least an SDL2 program can do for a 640 × 480 window that is woken every
 // 60 ms: presented once through its framebuffer, filled in one colour, then
 // only waiting. scripts/measure runs it beside the game as the yardstick for
-// start-up, memory and idle CPU. It prints "present <steady ms> <wall ms>"
-// on stderr once its window is on screen, as the game's tick trace does.
+// start-up, memory, idle CPU and the accuracy of its wakes. With
+// ROKUMASU_TICK_TRACE=1 it prints on stderr, as the game's tick trace does,
+// "present <steady ms> <wall ms>" once its window is on screen and
+// "tick <steady ms> <wall ms> <due steady ms>" at each wake on time.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 double Ms(auto now) { return std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(); }
@@ -15,6 +19,11 @@ double Ms(auto now) { return std::chrono::duration<double, std::milli>(now.time_
 std::int64_t NowUs() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Traced() {
+  const char* value = std::getenv("ROKUMASU_TICK_TRACE");
+  return value != nullptr && std::strcmp(value, "1") == 0;
 }
 }  // namespace
 
@@ -30,8 +39,11 @@ int main(int, char**) {
   if (!surface) return 1;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x5F, 0xFF, 0x9F));
   SDL_UpdateWindowSurface(window);
-  std::fprintf(stderr, "present %.3f %.3f\n", Ms(std::chrono::steady_clock::now()),
-               Ms(std::chrono::system_clock::now()));
+  const bool traced = Traced();
+  if (traced) {
+    std::fprintf(stderr, "present %.3f %.3f\n", Ms(std::chrono::steady_clock::now()),
+                 Ms(std::chrono::system_clock::now()));
+  }
   constexpr std::int64_t kPeriodUs = 60'000;
   std::int64_t due = NowUs() + kPeriodUs;
   for (;;) {
@@ -40,6 +52,11 @@ int main(int, char**) {
     if (SDL_WaitEventTimeout(&e, left > 0 ? static_cast<int>((left + 999) / 1000) : 0)) {
       if (e.type == SDL_QUIT) break;
       continue;
+    }
+    if (NowUs() < due) continue;
+    if (traced) {
+      std::fprintf(stderr, "tick %.3f %.3f %.3f\n", Ms(std::chrono::steady_clock::now()),
+                   Ms(std::chrono::system_clock::now()), static_cast<double>(due) / 1000);
     }
     due += kPeriodUs;
   }

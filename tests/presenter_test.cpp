@@ -164,4 +164,43 @@ TEST(Presenter, ConvertsToTheWindowsFormatAtEveryScale) {
   }
 }
 
+// The margin is filled with a pixel value of the window's format; it must be
+// the value the picture's pixels of that colour get, in every format a
+// screen may have (16 bits, 10-bit channels, three bytes, either channel
+// order), so that the margin and the picture's background meet unseen.
+TEST(Presenter, APixelValueIsWhatThePicturesPixelOfThatColourBecomes) {
+  const std::vector<Color> colors = {0x5FFF9F, 0xFFFFFF, 0x000000, 0x123456, 0xFEDCBA};
+  for (const Uint32 format :
+       {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_XBGR8888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_BGR565,
+        SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+    for (const Color color : colors) {
+      SCOPED_TRACE(::testing::Message() << SDL_GetPixelFormatName(format) << ", " << std::hex << color);
+      Surface picture(1, 1);
+      picture.MutableRow(0)[0] = color;
+      WindowPixels window(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, SDL_BITSPERPIXEL(format), format), &SDL_FreeSurface);
+      ASSERT_TRUE(window) << SDL_GetError();
+      const std::vector<Rect> changed{{0, 0, 1, 1}};
+      CopyToTarget(window.get(), picture, changed, Placement{});
+      // The value SDL itself reads off the pixel's bytes.
+      const auto* bytes = static_cast<const Uint8*>(window->pixels);
+      Uint32 written = 0;
+      switch (window->format->BytesPerPixel) {
+        case 2:
+          written = *reinterpret_cast<const Uint16*>(bytes);
+          break;
+        case 3:
+          written = SDL_BYTEORDER == SDL_LIL_ENDIAN ? bytes[0] | bytes[1] << 8 | bytes[2] << 16
+                                                    : bytes[0] << 16 | bytes[1] << 8 | bytes[2];
+          break;
+        default:
+          written = *reinterpret_cast<const Uint32*>(bytes);
+          break;
+      }
+      EXPECT_EQ(PixelValue(format, color), written);
+    }
+  }
+  // The usual screen's pixels are the picture's own.
+  EXPECT_EQ(PixelValue(SDL_PIXELFORMAT_XRGB8888, 0x5FFF9F), 0x5FFF9Fu);
+}
+
 }  // namespace

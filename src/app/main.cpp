@@ -51,10 +51,11 @@ Result<std::optional<std::uint32_t>> SeedFromEnvironment() {
   return std::optional<std::uint32_t>(seed);
 }
 
-// Finding the game's face reads the system's whole font configuration, which
-// takes about as long as opening the window; the two are done at once, the
-// face beside the window (on a thread of its own where the system has
-// threads), and the face is had before the window is shown.
+// Finding the game's face may take about as long as opening the window; the
+// two are done at once where that pays (the face on a thread of its own on
+// Windows; on Linux a thread costs the window's start more than the face
+// takes, and the browser has none), and the face is had before the window is
+// shown.
 void OpenFontInto(void* font) { *static_cast<Result<std::unique_ptr<Font>>*>(font) = OpenGameFont(); }
 
 // Opens the font and the window and plays until the window closes.

@@ -188,22 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "too few open files: the process may have only 4 \\(ulimit -n\\), too few for the game's face and "
                 "display; raise the limit \\(ulimit -n 1024\\)$"},
         // Out of memory: at 26 MB a failed allocation once ended the game
-        // unexplained (std::bad_alloc), at 34 MB fontconfig crashed reading
-        // its configuration on the thread that opens the face; before the
-        // face was opened on a thread of its own, 28 and 32 MB were said to
-        // be a missing face and an unknown pixel format.
+        // unexplained (std::bad_alloc); while the face was opened on a
+        // thread of its own, fontconfig crashed at 34 MB reading its
+        // configuration there, and before that thread 28 and 32 MB were said
+        // to be a missing face and an unknown pixel format. With no thread
+        // and the game's own fontconfig configuration it plays from 28 MB on.
         Refusal{"OutOfMemoryAt26MB",
                 Server::kX,
                 {},
                 "ulimit -v 26624;",
                 "out of memory: the process may use only 26 MB \\(ulimit -v\\), too little to start the game; raise "
-                "the limit$",
-                true},
-        Refusal{"OutOfMemoryAt34MB",
-                Server::kX,
-                {},
-                "ulimit -v 34816;",
-                "out of memory: the process may use only 34 MB \\(ulimit -v\\), too little to start the game; raise "
                 "the limit$",
                 true},
         Refusal{"StaleWaylandSocket",

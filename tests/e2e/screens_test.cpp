@@ -1,14 +1,16 @@
 // The game on screens other than the usual one and under a real window
 // manager: its caption as X clients read it, where its frame lands, and its
-// colours on a screen of 10 bits per channel.
+// colours on screens of 10 bits per channel and of 16 bits.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "game_session.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -133,6 +135,41 @@ TEST(Screens, TheTitleShowsItsColoursOnAScreenOfTenBitsPerChannel) {
   const std::optional<ExitStatus> end = game.Game().WaitForEnd(Tested().end_timeout);
   ASSERT_TRUE(end) << "still running";
   EXPECT_TRUE(end->ExitedWithZero()) << end->Describe();
+}
+
+// A 16-bit screen keeps 5 or 6 bits of each channel: every pixel of the
+// window is the headless title's own to within one step of those bits,
+// read back as X gives them, so that a pixel placed, converted or ordered
+// wrongly shows.
+TEST(Screens, TheTitleShowsEveryPixelOnAScreenOfSixteenBits) {
+  GameSession game;
+  LaunchOptions options;
+  options.screen.depth = 16;
+  options.picture_readable = false;
+  ASSERT_TRUE(game.Launch(options));
+  ASSERT_TRUE(game.PointAt(OnMenuItem(1)));
+  Scene headless;
+  headless.frm.MouseMove(0, 0, static_cast<float>(OnMenuItem(1).x), static_cast<float>(OnMenuItem(1).y));
+  headless.frm.Timer();
+  const Surface& title = headless.frm.PicGame;
+  EXPECT_TRUE(game.WaitUntilShown([&title](const Surface& shot) -> ::testing::AssertionResult {
+    constexpr int kSteps[] = {255 / 31 + 1, 255 / 63 + 1, 255 / 31 + 1};  // red, green, blue
+    int differ = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        bool near = true;
+        for (int c = 0; c < 3; ++c) {
+          const int shift = 16 - 8 * c;
+          const int got = static_cast<int>(shot.Pixel(x, y) >> shift & 0xFF);
+          near = near && std::abs(got - static_cast<int>(title.Pixel(x, y) >> shift & 0xFF)) <= kSteps[c];
+        }
+        if (!near && differ++ == 0) first_x = x, first_y = y;
+      }
+    }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ from the headless title's, the first at ("
+                                         << first_x << "," << first_y << ")";
+  }));
 }
 
 // A screen of indexed colours cannot show the game's colours: the game says

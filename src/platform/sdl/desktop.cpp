@@ -163,6 +163,7 @@ class SdlDesktop final : public Desktop {
   void RecentreOnceFramed();
   void FollowFrame();
   void TellCompositorTheSize();
+  Rect CentringAreaBeforeShown();
   void MoveFrameTo(ScreenPoint corner, const FrameWidths& known);
   void MoveShownFrameTo(ScreenPoint corner, const FrameWidths& frame);
   bool Place(const Surface& picture);
@@ -188,6 +189,7 @@ class SdlDesktop final : public Desktop {
   std::optional<Centring> centring_;  // how the window was centred, once it has been
   bool frame_asked_ = false;
   std::optional<FrameWidths> frame_before_shown_;
+  std::optional<Rect> area_before_shown_;
 };
 
 // The frame the window manager will draw around the client area, asked for
@@ -198,11 +200,19 @@ std::optional<FrameWidths> SdlDesktop::FrameToldBeforeShown() {
   return frame_before_shown_;
 }
 
+// The part of the screen the window is centred on, asked for once before it
+// is shown (each time a few round trips to an X server): the scale and the
+// centring both use it.
+Rect SdlDesktop::CentringAreaBeforeShown() {
+  if (!area_before_shown_) area_before_shown_ = CentringAreaOf(window);
+  return *area_before_shown_;
+}
+
 // Centres the frame the window manager draws, or will draw, around the
 // client area. On X the window manager is asked what frame it will draw
 // before the window is shown, so that it is placed once and for all.
 void SdlDesktop::CentreOnScreen() {
-  const Rect area = CentringAreaOf(window);
+  const Rect area = CentringAreaBeforeShown();
   if (area.Empty()) return;
   const std::optional<FrameWidths> told = FrameToldBeforeShown();
   const FrameWidths known = FrameOf(window);
@@ -251,8 +261,16 @@ void SdlDesktop::FollowFrame() {
 }
 
 // SDL takes the client area's place and asks for the frame's top-left
-// where the frame it knows of leaves it.
+// where the frame it knows of leaves it. On X the window is asked to move
+// there as SDL asks, but at once: SDL would then wait to see the move take
+// hold, eight round trips to the server (most of a second over a slow link)
+// or 100 ms where the window manager does not move it; it learns the
+// window's place from the server, as it does of every move.
 void SdlDesktop::MoveFrameTo(ScreenPoint corner, const FrameWidths& known) {
+  if (OnX()) {
+    XMoveClient(window, corner);
+    return;
+  }
   SDL_SetWindowPosition(window, corner.x + known.left, corner.y + known.top);
 }
 
@@ -370,7 +388,7 @@ Input SdlDesktop::Wait(const FrameWait& wait) {
 // is shown) fit the monitor it is centred on.
 int SdlDesktop::DesktopsScale() {
   const FrameWidths frame = FrameToldBeforeShown().value_or(FrameOf(window));
-  const Rect monitor = CentringAreaOf(window);
+  const Rect monitor = CentringAreaBeforeShown();
   const SDL_Rect on{monitor.x0, monitor.y0, monitor.x1 - monitor.x0, monitor.y1 - monitor.y0};
   const ScreenRoom room = RoomFor(window, on, frame.left + frame.right, frame.top + frame.bottom);
   return WholeScale(DesktopScale(ReadScaleSigns(window)), setup.width, setup.height, room);
@@ -437,7 +455,7 @@ Result<std::unique_ptr<Desktop>> Desktop::Open(const WindowSetup& setup) {
   SetXDecorations(desktop->window);
   desktop->setup = setup;
   desktop->scale = setup.scale > 0 ? setup.scale : desktop->DesktopsScale();
-  Result<std::unique_ptr<PixelPath>> pixels = ChoosePixelPath(desktop->window, setup.margin, desktop->scale);
+  Result<std::unique_ptr<PixelPath>> pixels = ChoosePixelPath(desktop->window, setup.margin);
   if (!pixels) return pixels.Failed();
   desktop->pixels = std::move(*pixels);
   desktop->SetClientSize(setup.width, setup.height);

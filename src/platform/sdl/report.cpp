@@ -29,9 +29,10 @@ void PrepareToPlay() {
   // A write past a limit on the size of files (ulimit -f) fails too, as a
   // write to a full pipe: the tick trace drops the line.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The thread that opens the face would otherwise have an arena of its own,
-  // 64 MB of address space at once: under a limit on it (ulimit -v) fontconfig
-  // then runs out in the middle of reading its configuration and crashes.
+  // A thread that a library starts would otherwise have an arena of its own,
+  // 64 MB of address space at once, which under a limit on it (ulimit -v)
+  // leaves the rest of the start too little (fontconfig ran out in the middle
+  // of reading its configuration on such a thread and crashed).
   mallopt(M_ARENA_MAX, 1);
 }
 

@@ -194,12 +194,53 @@ class FaceFileStream {
 
 using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 
-// A fontconfig configuration of the game's own, read afresh for one choice
-// of face; nothing of fontconfig is held once the face is open. The library's
-// default configuration is left alone: other libraries in the process (the
-// window decorations on Wayland) share it and hold its caches to the end, and
+// Where fontconfig looks for fonts as every system's configuration names it
+// (the directories, the caches of what they hold), and what the machine's
+// administrator and the player add of their own (local.conf, the files in
+// the player's home), without the rules the system's configuration reads
+// from conf.d: dozens of files that tune how faces are drawn and which face
+// stands in for which, none of which bears on whether a family the game
+// names is installed with its characters, and reading them is most of
+// fontconfig's start.
+constexpr char kGameConfiguration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+  <include ignore_missing="yes">local.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/conf.d</include>
+  <include ignore_missing="yes">~/.fonts.conf</include>
+  <include ignore_missing="yes">~/.fonts.conf.d</include>
+</fontconfig>
+)";
+
+// Whether the player has chosen fontconfig's configuration, which is then
+// read as it is.
+bool ConfigurationChosen() {
+  return std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || std::getenv("FONTCONFIG_SYSROOT");
+}
+
+// Configurations of the game's own, each read afresh for one choice of face;
+// nothing of fontconfig is held once the face is open. The library's default
+// configuration is left alone: other libraries in the process (the window
+// decorations on Wayland) share it and hold its caches to the end, and
 // ending it under them (FcFini) aborts the exit.
-ConfigPtr LoadFontconfig() { return ConfigPtr(FcInitLoadConfigAndFonts(), &FcConfigDestroy); }
+ConfigPtr LoadGameFontconfig() {
+  ConfigPtr config(FcConfigCreate(), &FcConfigDestroy);
+  if (!config ||
+      !FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(kGameConfiguration), FcFalse) ||
+      !FcConfigBuildFonts(config.get())) {
+    return ConfigPtr(nullptr, &FcConfigDestroy);
+  }
+  return config;
+}
+ConfigPtr LoadSystemFontconfig() { return ConfigPtr(FcInitLoadConfigAndFonts(), &FcConfigDestroy); }
 
 class FreeTypeFace : public FontFace {
  public:
@@ -241,7 +282,7 @@ class FreeTypeFace : public FontFace {
   Outcome ReadyToDraw(const std::u32string& required) {
     Outcome drawable = CanDraw(required);
     if (drawable) {
-      LoadEachOnce(required);
+      HintEachScriptOnce(required);
     } else {
       CloseFace();
     }
@@ -275,14 +316,20 @@ class FreeTypeFace : public FontFace {
   }
 
  private:
-  // Loads every required character's outline once, at one size: the
-  // auto-hinter works out each script's zones from sample glyphs the first
-  // time it hints a glyph of that script, and the face's file is read for
-  // those samples. Done here, on whichever thread opens the face, that work
-  // is not left to the first frame.
-  void LoadEachOnce(const std::u32string& required) {
+  // Hints one glyph of each script the game writes in, at one size: the
+  // auto-hinter works out a script's zones from sample glyphs the first time
+  // it hints a glyph of that script, and the face's file is read for those
+  // samples. Done here, that work is not left to the first frame; hinting
+  // every character here too would be done again at the sizes the texts are
+  // drawn at, and cost the start a millisecond more.
+  void HintEachScriptOnce(const std::u32string& required) {
     if (!SetSize(kWarmUpSize64)) return;
-    for (const char32_t ch : required) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), kLoadFlags);
+    const auto latin =
+        std::find_if(required.begin(), required.end(), [](char32_t ch) { return ch >= U'A' && ch <= U'z'; });
+    const auto japanese = std::find_if(required.begin(), required.end(), [](char32_t ch) { return ch >= U'\u3040'; });
+    for (const auto it : {latin, japanese}) {
+      if (it != required.end()) FT_Load_Glyph(face_, FT_Get_Char_Index(face_, *it), kLoadFlags);
+    }
   }
 
   void CloseFace() {
@@ -343,8 +390,8 @@ Failure NoFaceLine(const FaceWanted& wanted) {
                  "), not a fontconfig file; name a fonts.conf, or unset FONTCONFIG_FILE to use the system's fonts"};
 }
 
-Result<OpenedFace> OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const std::u32string& required) {
-  const ConfigPtr fontconfig = LoadFontconfig();
+Result<OpenedFace> OpenFirstFaceOfConfiguration(const ConfigPtr& fontconfig, const FaceWanted& wanted,
+                                                const std::u32string& required) {
   if (!fontconfig) return NoFaceLine(wanted);
   auto face = std::make_unique<FreeTypeFace>();
   if (!face->Start()) return Failure{kNoFreeTypeMessage};
@@ -365,8 +412,12 @@ Result<OpenedFace> OpenFirstFaceOfConfiguration(const FaceWanted& wanted, const 
 
 const char kFaceInstallHint[] = "install fonts-ipafont-gothic (sudo apt-get install fonts-ipafont-gothic).";
 
+// The game's own configuration first; the system's where that finds none
+// of the faces (one in a directory only the system's rules name).
 Result<OpenedFace> OpenFirstFace(const FaceWanted& wanted, const std::u32string& required) {
-  Result<OpenedFace> opened = OpenFirstFaceOfConfiguration(wanted, required);
+  Result<OpenedFace> opened = Failure{};
+  if (!ConfigurationChosen()) opened = OpenFirstFaceOfConfiguration(LoadGameFontconfig(), wanted, required);
+  if (!opened) opened = OpenFirstFaceOfConfiguration(LoadSystemFontconfig(), wanted, required);
   // Reading fontconfig's configuration took several times the memory the
   // face keeps, and what it freed lies in holes between what stays; those
   // pages go back to the system instead of staying with the game.

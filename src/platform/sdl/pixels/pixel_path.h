@@ -30,20 +30,17 @@ class PixelPath {
   virtual bool ShowWhole(const Surface& shown, std::span<const Rect> changed, const Placement& at) = 0;
 };
 
-// Chooses, once, as the window opens, how `window` is drawn on at `scale`:
-// at scale 1 on an X screen whose pixels are the picture's own, straight from
-// the picture, keeping no copy of it; else SDL's window surface where it has
-// one (in true colour); on X, an image of the window's
-// own format where SDL knows no format for the screen (a depth-30 one); where
-// the video driver gives a window no pixels of its own (Wayland), SDL's
-// renderer with a streaming texture. Fails, with a line for the player, when
-// none can show the window: the game refuses to run rather than run unseen.
-// `margin` is the colour around the picture.
-Result<std::unique_ptr<PixelPath>> ChoosePixelPath(SDL_Window* window, Color margin, int scale);
+// Chooses, once, as the window opens, how `window` is drawn on:
+// on X from the picture itself, keeping no copy of it, on every true-colour
+// screen; elsewhere SDL's window surface where the video driver gives one
+// (in true colour), and where it gives a window no pixels of its own
+// (Wayland), SDL's renderer with a streaming texture. Fails, with a line for
+// the player, when none can show the window: the game refuses to run rather
+// than run unseen. `margin` is the colour around the picture.
+Result<std::unique_ptr<PixelPath>> ChoosePixelPath(SDL_Window* window, Color margin);
 
-// The four paths, each in a file of its own. The first two return null where
-// they cannot draw on `window`, the last two fail saying why.
-std::unique_ptr<PixelPath> XPicturePath(SDL_Window* window, Color margin);                 // x_picture_path.cpp
+// The three paths, each in a file of its own. The window surface's is null
+// where it cannot draw on `window`; the others fail saying why.
+Result<std::unique_ptr<PixelPath>> XPicturePath(SDL_Window* window, Color margin);         // x_picture_path.cpp
 std::unique_ptr<PixelPath> WindowSurfacePath(SDL_Window* window, Color margin);            // window_surface_path.cpp
-Result<std::unique_ptr<PixelPath>> XImagePath(SDL_Window* window, Color margin);           // x_image_path.cpp
 Result<std::unique_ptr<PixelPath>> RendererTexturePath(SDL_Window* window, Color margin);  // texture_path.cpp

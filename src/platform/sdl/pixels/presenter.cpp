@@ -2,6 +2,8 @@
 #include "platform/sdl/pixels/presenter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -9,12 +11,6 @@ SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - 
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
-
-// The picture pixels whose whole square lies on a target of `w` × `h`.
-Rect ShownOn(int w, int h, const Placement& at) {
-  return Rect{CeilDiv(-at.x, at.scale), CeilDiv(-at.y, at.scale), FloorDiv(w - at.x, at.scale),
-              FloorDiv(h - at.y, at.scale)};
-}
 
 Uint8* PixelAt(SDL_Surface* target, int x, int y) {
   return static_cast<Uint8*>(target->pixels) + y * target->pitch + x * target->format->BytesPerPixel;
@@ -86,7 +82,7 @@ void CopyBlockEnlarged(SDL_Surface* target, const Surface& shown, const Rect& r,
 std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, std::span<const Rect> changed,
                                    const Placement& at) {
   std::vector<SDL_Rect> sent;
-  const Rect shown_part = ShownOn(target->w, target->h, at);
+  const Rect shown_part = WholeSquaresOn(target->w, target->h, at);
   for (const Rect& r : changed) {
     const Rect part = Intersection(r, shown_part);
     if (part.Empty()) continue;
@@ -100,8 +96,20 @@ std::vector<SDL_Rect> CopyToTarget(SDL_Surface* target, const Surface& shown, st
   return sent;
 }
 
-Uint32 TargetPixel(const SDL_Surface* target, Color color) {
-  Uint32 pixel = 0;
-  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_XRGB8888, &color, sizeof color, target->format->format, &pixel, sizeof pixel);
-  return pixel;
+Rect WholeSquaresOn(int w, int h, const Placement& at) {
+  return Rect{CeilDiv(-at.x, at.scale), CeilDiv(-at.y, at.scale), FloorDiv(w - at.x, at.scale),
+              FloorDiv(h - at.y, at.scale)};
+}
+
+Uint32 PixelValue(Uint32 format, Color color) {
+  std::array<Uint8, 4> bytes{};
+  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_XRGB8888, &color, sizeof color, format, bytes.data(), sizeof bytes);
+  // The pixel's bytes in memory as a number in this machine's byte order.
+  const int n = std::clamp(static_cast<int>(SDL_BYTESPERPIXEL(format)), 1, 4);
+  Uint32 value = 0;
+  for (int i = 0; i < n; ++i) {
+    const int place = std::endian::native == std::endian::little ? i : n - 1 - i;
+    value |= static_cast<Uint32>(bytes[static_cast<std::size_t>(i)]) << (8 * place);
+  }
+  return value;
 }

@@ -1,38 +1,90 @@
-// Drawing on an X window straight from the picture's own pixels, at scale 1 on a screen whose pixels are the
-// picture's (0x00RRGGBB in 32 bits: the usual depth-24 screen). No copy of the picture is kept beside the picture
-// itself, where SDL's window surface would keep a second one of its size.
+// Drawing on an X window from the picture itself, on every true-colour X screen at every scale, keeping no copy of
+// it: at scale 1 on a screen whose pixels are the picture's own (0x00RRGGBB in 32 bits: the usual depth-24 screen)
+// straight from the picture's pixels; elsewhere (depth 30, 16-bit screens, the picture enlarged) a few rows at a
+// time through a small strip in the window's format, which Xlib has sent on before the next rows go into it. SDL's
+// window surface would keep a second picture of the window's size. A present goes out without waiting for the
+// server: over a slow connection to it the frame loop keeps to its ticks.
 #include "platform/sdl/x11/window_of.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/pixels/pixel_path.h"
+#include "platform/sdl/pixels/presenter.h"
 
 namespace {
 
-constexpr int kDepth = 24;
-constexpr unsigned long kRedMask = 0xFF0000, kGreenMask = 0x00FF00, kBlueMask = 0x0000FF;
+// The most the strip holds: a few rows of the window, so that it stays
+// small beside the picture at every scale and a frame takes few requests.
+constexpr std::size_t kStripBytes = 64 * 1024;
 
-// Whether pixels of `visual` at `depth`, as an X image in memory, are
-// 0x00RRGGBB in 32 bits in this machine's byte order. A DirectColor visual
-// (Xvfb's at depth 24) is drawn on as SDL and the X image path draw on it,
-// as if it were TrueColor.
-bool HoldsPictureAsIs(Display* display, Visual* visual, int depth) {
-  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) || depth != kDepth ||
-      visual->red_mask != kRedMask || visual->green_mask != kGreenMask || visual->blue_mask != kBlueMask) {
-    return false;
+// The SDL format of pixels of `bits` bits with these channel masks. A format
+// whose spare bits SDL only knows as alpha (a depth-30 screen's two top
+// bits) is taken as that: X ignores the bits beyond the screen's depth.
+Uint32 PixelFormatOf(int bits, unsigned long red, unsigned long green, unsigned long blue) {
+  const auto r = static_cast<Uint32>(red), g = static_cast<Uint32>(green), b = static_cast<Uint32>(blue);
+  const Uint32 format = SDL_MasksToPixelFormatEnum(bits, r, g, b, 0);
+  if (format != SDL_PIXELFORMAT_UNKNOWN || bits != 32) return format;
+  return SDL_MasksToPixelFormatEnum(bits, r, g, b, ~(r | g | b));
+}
+
+// The window's pixels as an image in this machine's byte order (Xlib
+// reorders them for a server of the other order as it sends them).
+struct WindowFormat {
+  Visual* visual = nullptr;
+  int depth = 0;
+  int bits_per_pixel = 0;
+  Uint32 sdl = SDL_PIXELFORMAT_UNKNOWN;
+};
+
+// The format of a window of `a`, or why the picture cannot be drawn in it.
+Result<WindowFormat> FormatOf(Display* display, const XWindowAttributes& a) {
+  if (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) {
+    return Failure{"cannot draw on this screen: its colours are indexed (depth " + std::to_string(a.depth) +
+                   "), not true colour"};
   }
-  XImage* probe = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
-  if (!probe) return false;
-  const bool as_is = InHostOrder(*probe) && probe->bits_per_pixel == 32;
+  XImage* probe = XCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  if (!probe) return Failure{"cannot draw on this screen: no image of the window's format"};
+  const int bits = probe->bits_per_pixel;
   XDestroyImage(probe);
-  return as_is;
+  const Uint32 sdl = PixelFormatOf(bits, a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask);
+  if (sdl == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(sdl) ||
+      static_cast<int>(SDL_BYTESPERPIXEL(sdl)) * 8 != bits) {
+    return Failure{"cannot draw on this screen: the screen's pixels (depth " + std::to_string(a.depth) + ", " +
+                   std::to_string(bits) + " bits per pixel) are in no format the game can draw in"};
+  }
+  return WindowFormat{a.visual, a.depth, bits, sdl};
+}
+
+// An image over `pixels` (w × h, `pitch` bytes a row), which Xlib only
+// reads; null when it cannot be made. Freed with DropImage.
+XImage* ImageOver(Display* display, const WindowFormat& f, void* pixels, int w, int h, int pitch) {
+  XImage* image =
+      XCreateImage(display, f.visual, static_cast<unsigned>(f.depth), ZPixmap, 0, static_cast<char*>(pixels),
+                   static_cast<unsigned>(w), static_cast<unsigned>(h), 32, pitch);
+  if (image) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return image;
+}
+
+void DropImage(XImage* image) {
+  image->data = nullptr;  // the pixels are not the image's to free
+  XDestroyImage(image);
 }
 
 class XPicture final : public PixelPath {
  public:
-  XPicture(SDL_Window* sdl_window, const XWindowOf& x, Visual* visual, GC gc, Color margin)
-      : display_(x.display), window_(x.window), sdl_window_(sdl_window), visual_(visual), gc_(gc), margin_(margin) {}
+  XPicture(SDL_Window* sdl_window, const XWindowOf& x, const WindowFormat& format, GC gc, Color margin)
+      : display_(x.display),
+        window_(x.window),
+        sdl_window_(sdl_window),
+        format_(format),
+        gc_(gc),
+        margin_(PixelValue(format.sdl, margin)) {}
   ~XPicture() override { XFreeGC(display_, gc_); }
   XPicture(const XPicture&) = delete;
   XPicture& operator=(const XPicture&) = delete;
@@ -47,16 +99,21 @@ class XPicture final : public PixelPath {
 
  private:
   Rect WindowArea() const;
-  // Sends the picture's blocks `blocks`, as far as they lie on the window;
-  // false when none of them does.
+  // Whether the picture's pixels, placed `at`, are the window's own as they are.
+  bool AsIs(const Placement& at) const { return at.scale == 1 && format_.sdl == SDL_PIXELFORMAT_XRGB8888; }
+  // Sends the picture's blocks `blocks` placed `at`, as far as their
+  // squares lie whole on the window; false when none does.
   bool Put(const Surface& shown, std::span<const Rect> blocks, const Placement& at);
+  void PutAsIs(const Surface& shown, const Rect& part, const Placement& at);
+  void PutThroughStrip(const Surface& shown, const Rect& part, const Placement& at);
 
   Display* display_;
   Window window_;
   SDL_Window* sdl_window_;
-  Visual* visual_;
+  const WindowFormat format_;
   GC gc_;
-  const Color margin_;
+  const Uint32 margin_;  // in the window's pixels
+  std::vector<std::uint8_t> strip_;
 };
 
 Rect XPicture::WindowArea() const {
@@ -66,31 +123,60 @@ Rect XPicture::WindowArea() const {
 }
 
 bool XPicture::Put(const Surface& shown, std::span<const Rect> blocks, const Placement& at) {
-  // An image over the picture's own pixels, which Xlib only reads, and has
-  // sent on before XPutImage returns.
-  char* pixels = reinterpret_cast<char*>(const_cast<Color*>(shown.Row(0)));
-  XImage* image = XCreateImage(display_, visual_, kDepth, ZPixmap, 0, pixels, static_cast<unsigned>(shown.Width()),
-                               static_cast<unsigned>(shown.Height()), 32, shown.Width() * 4);
-  if (!image) return false;
   const Rect window = WindowArea();
+  const Rect whole_squares = WholeSquaresOn(window.x1, window.y1, at);
   bool put = false;
   for (const Rect& r : blocks) {
-    const Rect on = Intersection(OnWindow(r, at), window);
-    if (on.Empty()) continue;
-    XPutImage(display_, window_, gc_, image, on.x0 - at.x, on.y0 - at.y, on.x0, on.y0,
-              static_cast<unsigned>(on.x1 - on.x0), static_cast<unsigned>(on.y1 - on.y0));
+    const Rect part = Intersection(r, whole_squares);
+    if (part.Empty()) continue;
+    if (AsIs(at)) {
+      PutAsIs(shown, part, at);
+    } else {
+      PutThroughStrip(shown, part, at);
+    }
     put = true;
   }
-  image->data = nullptr;  // the picture's, not the image's to free
-  XDestroyImage(image);
   return put;
 }
 
-// Each present waits until the server has drawn it, as SDL's window surface
-// does, so that a present traced is a present on the screen.
+void XPicture::PutAsIs(const Surface& shown, const Rect& part, const Placement& at) {
+  XImage* image = ImageOver(display_, format_, const_cast<Color*>(shown.Row(0)), shown.Width(), shown.Height(),
+                            shown.Width() * static_cast<int>(sizeof(Color)));
+  if (!image) return;
+  XPutImage(display_, window_, gc_, image, part.x0, part.y0, at.x + part.x0, at.y + part.y0,
+            static_cast<unsigned>(part.x1 - part.x0), static_cast<unsigned>(part.y1 - part.y0));
+  DropImage(image);
+}
+
+// The part's picture rows a few at a time: each band enlarged and converted
+// into the strip, then sent, which frees the strip for the next band.
+void XPicture::PutThroughStrip(const Surface& shown, const Rect& part, const Placement& at) {
+  const int k = at.scale;
+  const int bytes_per_pixel = format_.bits_per_pixel / 8;
+  const int width = (part.x1 - part.x0) * k;
+  const int pitch = (width * bytes_per_pixel + 3) / 4 * 4;
+  const int rows = std::max<int>(1, static_cast<int>(kStripBytes / (static_cast<std::size_t>(pitch) * k)));
+  strip_.resize(std::max(strip_.size(), static_cast<std::size_t>(pitch) * rows * k));
+  for (int y = part.y0; y < part.y1; y += rows) {
+    const Rect band{part.x0, y, part.x1, std::min(part.y1, y + rows)};
+    const int height = (band.y1 - band.y0) * k;
+    const Rect on = OnWindow(band, at);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormatFrom(strip_.data(), width, height, format_.bits_per_pixel, pitch, format_.sdl);
+    if (!target) return;
+    CopyToTarget(target, shown, std::span<const Rect>(&band, 1), Placement{at.x - on.x0, at.y - on.y0, k});
+    SDL_FreeSurface(target);
+    XImage* image = ImageOver(display_, format_, strip_.data(), width, height, pitch);
+    if (!image) return;
+    XPutImage(display_, window_, gc_, image, 0, 0, on.x0, on.y0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    DropImage(image);
+  }
+}
+
 bool XPicture::ShowChanged(const Surface& shown, std::span<const Rect> changed, const Placement& at) {
   if (!Put(shown, changed, at)) return false;
-  XSync(display_, False);
+  XFlush(display_);
   return true;
 }
 
@@ -113,20 +199,21 @@ bool XPicture::ShowWhole(const Surface& shown, std::span<const Rect>, const Plac
   }
   const Rect whole{0, 0, shown.Width(), shown.Height()};
   Put(shown, std::span<const Rect>(&whole, 1), at);
-  XSync(display_, False);
+  XFlush(display_);
   return true;
 }
 
 }  // namespace
 
-std::unique_ptr<PixelPath> XPicturePath(SDL_Window* window, Color margin) {
+Result<std::unique_ptr<PixelPath>> XPicturePath(SDL_Window* window, Color margin) {
+  const Failure unknown{std::string("cannot draw on this screen: ") + SDL_GetError()};
   const std::optional<XWindowOf> x = XWindowFor(window);
-  if (!x) return nullptr;
+  if (!x) return unknown;
   XWindowAttributes a;
-  if (!XGetWindowAttributes(x->display, x->window, &a) || !HoldsPictureAsIs(x->display, a.visual, a.depth)) {
-    return nullptr;
-  }
+  if (!XGetWindowAttributes(x->display, x->window, &a)) return unknown;
+  const Result<WindowFormat> format = FormatOf(x->display, a);
+  if (!format) return format.Failed();
   GC gc = XCreateGC(x->display, x->window, 0, nullptr);
-  if (!gc) return nullptr;
-  return std::make_unique<XPicture>(window, *x, a.visual, gc, margin);
+  if (!gc) return unknown;
+  return std::unique_ptr<PixelPath>(std::make_unique<XPicture>(window, *x, *format, gc, margin));
 }

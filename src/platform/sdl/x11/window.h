@@ -1,6 +1,6 @@
 // What the game's window needs of X beyond what SDL does: a caption every X
 // client can read, a frame centred on one monitor, and presses at their own
-// positions. (Pixels for screens SDL cannot draw on: x_image_path.cpp.)
+// positions. (The window's pixels: pixels/x_picture_path.cpp.)
 #pragma once
 
 #include <SDL.h>
