@@ -7,11 +7,13 @@
 #include "platform/window_host.h"
 #include "window/frm_game.h"
 
-const char kCreditLine[] = "ロクマス  2026  Mouse only";
+// A credit, true on every system and the same in every build, whatever the
+// player plays with.
+const char kCreditLine[] = "(C) 2026 ロクマス developers";
 
 const char kDrawnCharacters[] =
     "ロクマス HI-SCORE HITASURA: PUZZLE: ひたすらモード ぱずるモード ゲームをやめる "
-    "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 Mouse only";
+    "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 (C) developers";
 
 namespace {
 // The menu item under the pointer, by the bands of the layout; any other
