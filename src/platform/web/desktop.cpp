@@ -3,12 +3,11 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
-#include <emscripten/html5.h>  // emscripten_get_device_pixel_ratio
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/desktop.h"
@@ -25,23 +24,11 @@ using PageHandler = void (*)(int, int, double, double);
 // Whether the page has the canvas the game is drawn on.
 EM_JS(int, PageHasCanvas, (), { return document.getElementById("game") ? 1 : 0; });
 
-// The room the page leaves for the canvas, in device pixels.
-EM_JS(void, CanvasRoom, (int* room), {
-  const free = Module.canvasRoom ? Module.canvasRoom() : [innerWidth, innerHeight];
-  HEAP32[(room >> 2) + 0] = Math.floor(free[0] * devicePixelRatio);
-  HEAP32[(room >> 2) + 1] = Math.floor(free[1] * devicePixelRatio);
-});
-
-// Gives the canvas `width` × `height` pixels of its own, each one device
-// pixel, and has the page place it on whole device pixels.
-EM_JS(void, SizeCanvas, (int width, int height), {
-  const canvas = document.getElementById("game");
-  canvas.width = width;
-  canvas.height = height;
-  canvas.style.width = (width / devicePixelRatio) + "px";
-  canvas.style.height = (height / devicePixelRatio) + "px";
-  if (Module.placeCanvas) Module.placeCanvas();
-});
+// Has the page lay itself out for a picture of `width` × `height`: the
+// canvas's pixels, its place and size on the page, and the line beside it
+// (layout.js); returns the canvas pixels per picture pixel, `scale` where the
+// player asked for one, else the page's choice for the room it has.
+EM_JS(int, LayOutPage, (int width, int height, int scale), { return Module.layOut(width, height, scale); });
 
 // Puts the `width` × `height` RGBA pixels at `rgba` on the canvas at (x, y).
 // The canvas's context is looked up once, not for every block of every tick.
@@ -52,30 +39,39 @@ EM_JS(void, PutBlock, (const unsigned char* rgba, int x, int y, int width, int h
   c.putImageData(new ImageData(pixels, width, height), x, y);
 });
 
-// Where the canvas's top-left lies in the page's CSS pixels, and the device
-// pixels per CSS pixel.
+// Where the canvas's top-left lies in the page's CSS pixels, and the canvas
+// pixels per CSS pixel (the picture may be shrunk or enlarged by a fraction).
 EM_JS(void, CanvasOrigin, (double* origin), {
-  const box = document.getElementById("game").getBoundingClientRect();
+  const canvas = document.getElementById("game");
+  const box = canvas.getBoundingClientRect();
   HEAPF64[(origin >> 3) + 0] = box.left;
   HEAPF64[(origin >> 3) + 1] = box.top;
-  HEAPF64[(origin >> 3) + 2] = devicePixelRatio;
+  HEAPF64[(origin >> 3) + 2] = box.width > 0 ? canvas.width / box.width : 1;
 });
 
 // Has the page hand the game's `handler` its canvas's presses, the moves and
 // releases anywhere on the page (a press on the canvas keeps its moves coming
-// while held, as on the desktops) and the window's new sizes, each as
-// (PageEvent, buttons, clientX, clientY); or, with a null handler, stop. A
-// press is not handed on to the page: no text selection, no focus ring, no
-// scrolling by the middle button.
+// while held, as on the desktops), a finger or pen landing on the canvas, its
+// moves and its lifting, and the window's new sizes, each as (PageEvent,
+// buttons, clientX, clientY); or, with a null handler, stop. The mouse is
+// heard by its own events, which tell each button's press; a finger or pen by
+// pointer events, its first one alone. A press or landing is not handed on to
+// the page: no text selection, no focus ring, no scrolling by the middle
+// button, and no mouse events made up after a tap.
 EM_JS(void, ListenToPage, (PageHandler handler), {
-  const kind = {mousedown: 0, mousemove: 1, mouseup: 2, resize: 3};
-  const at = {mousedown: document.getElementById("game"), mousemove: document, mouseup: document, resize: window};
+  const kind = {mousedown: 0, mousemove: 1, mouseup: 2, resize: 3, pointerdown: 4, pointermove: 1, pointerup: 2,
+                pointercancel: 2};
+  const canvas = document.getElementById("game");
+  const at = {mousedown: canvas, mousemove: document, mouseup: document, resize: window, pointerdown: canvas,
+              pointermove: document, pointerup: document, pointercancel: document};
   if (Module.heard) for (const type in at) at[type].removeEventListener(type, Module.heard);
   Module.heard = null;
   if (!handler) return;
   const handle = getWasmTableEntry(handler);
   Module.heard = (e) => {
-    if (e.type === "mousedown") e.preventDefault();
+    if (e.pointerType !== undefined && (e.pointerType === "mouse" || !e.isPrimary)) return;
+    const pressed = e.type === "mousedown" || e.type === "pointerdown";
+    if (pressed) e.preventDefault();
     handle(kind[e.type], e.type === "mousedown" ? e.button : e.buttons || 0, e.clientX || 0, e.clientY || 0);
   };
   for (const type in at) at[type].addEventListener(type, Module.heard);
@@ -88,7 +84,7 @@ EM_JS(void, TellPageTheGameEnded, (), { if (Module.gameEnded) Module.gameEnded()
 namespace {
 
 // What the page's listeners hand the desktop, as ListenToPage numbers them.
-enum class PageEvent { kPress = 0, kMove = 1, kRelease = 2, kResize = 3 };
+enum class PageEvent { kPress = 0, kMove = 1, kRelease = 2, kResize = 3, kLanding = 4 };
 
 // The game's button from the DOM's number of the button pressed.
 MouseButton PressedButton(int dom_button) {
@@ -126,12 +122,11 @@ void PackBlock(const Surface& shown, const Rect& r, int scale, std::uint32_t* ou
 }  // namespace
 
 // The browser calls back into the shared frame loop: on its timer, and on
-// each mouse event; between them the page does nothing, and while the title
-// sleeps no timer is left running.
+// each mouse, touch or pen event; between them the page does nothing, and
+// while the title sleeps no timer is left running.
 struct Desktop::Impl final : FramePresenter {
   explicit Impl(std::int64_t tick_period_us) : loop(*this, tick_period_us, NowUs) {}
 
-  int ScaleNow() const;
   void FitCanvas();
   void Present(std::span<const Rect> blocks);
   void PresentAll();
@@ -141,11 +136,13 @@ struct Desktop::Impl final : FramePresenter {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width) && p.y < static_cast<float>(client_height);
   }
   void Listen(bool on);
+  void Advance();
   void Continue(const FrameWait& wait);
   void End();
 
   void ButtonPressed(int dom_button, double client_x, double client_y);
   void PointerMoved(int dom_buttons, double client_x, double client_y);
+  void Landed(double client_x, double client_y);
   void PageResized();
   // Called by the page's listeners (ListenToPage) for each event: a
   // PageEvent, the button pressed or the buttons held, the pointer's place.
@@ -162,30 +159,20 @@ struct Desktop::Impl final : FramePresenter {
   int scale = 1;
   int held = 0;    // the buttons pressed on the canvas and still held
   long timer = 0;  // the browser's timer for the next tick, 0 for none
+  // Where a finger or pen landed, until its press has followed the tick after
+  // the move there.
+  std::optional<PicturePoint> landed;
   // The RGBA words of the block being presented, never cleared first: each
   // present writes every word it puts.
   std::unique_ptr<std::uint32_t[]> block;
   std::size_t block_words = 0;
 };
 
-// The factor ?scale= asks for, or the largest whole one the device pixel
-// ratio allows while the canvas fits the page's room, as on the desktops.
-int Desktop::Impl::ScaleNow() const {
-  if (setup.scale > 0) return setup.scale;
-  // Below a ratio of 2 the factor is 1 whatever the room, and the page is not
-  // made to lay itself out (before its first frame) to measure it.
-  const double ratio = emscripten_get_device_pixel_ratio();
-  if (ratio < 2) return WholeScale(ratio, client_width, client_height, ScreenRoom{});
-  int room[2] = {};
-  CanvasRoom(room);
-  return WholeScale(ratio, client_width, client_height, ScreenRoom{room[0], room[1], 0, 0});
-}
-
-// The scale chosen afresh for the client size and the page as they are now,
-// and the canvas sized to it.
+// The page laid out afresh for the client size and the window as they are
+// now, at the factor ?scale= asks for or the page's own choice, and the
+// canvas sized to it.
 void Desktop::Impl::FitCanvas() {
-  scale = ScaleNow();
-  SizeCanvas(client_width * scale, client_height * scale);
+  scale = std::clamp(LayOutPage(client_width, client_height, setup.scale), 1, kMaxScale);
 }
 
 void Desktop::Impl::Present(std::span<const Rect> blocks) {
@@ -219,14 +206,14 @@ void Desktop::Impl::PresentDamage(Surface& changed_surface) {
 }
 
 // The picture pixel under the pointer: the canvas pixel under it, from CSS
-// pixels from the canvas's corner times device pixels per CSS pixel (the
-// canvas lies on whole device pixels), over the scale.
+// pixels from the canvas's corner times canvas pixels per CSS pixel, over the
+// scale.
 PicturePoint Desktop::Impl::OnPicture(double client_x, double client_y) const {
   double origin[3] = {};
   CanvasOrigin(origin);
-  const auto x = static_cast<int>(std::lround((client_x - origin[0]) * origin[2]));
-  const auto y = static_cast<int>(std::lround((client_y - origin[1]) * origin[2]));
-  return PictureAt(Placement{0, 0, scale}, x, y);
+  const double per_picture_pixel = origin[2] / scale;
+  return PicturePoint{static_cast<float>((client_x - origin[0]) * per_picture_pixel),
+                      static_cast<float>((client_y - origin[1]) * per_picture_pixel)};
 }
 
 void Desktop::Impl::ButtonPressed(int dom_button, double client_x, double client_y) {
@@ -245,6 +232,19 @@ void Desktop::Impl::PointerMoved(int dom_buttons, double client_x, double client
   if (held == 0 && !OnCanvas(p)) return;
   loop.PointerMoved(ButtonsHeld(dom_buttons), p.x, p.y);
   Continue(loop.Step());
+}
+
+// A finger or pen landing on the canvas is the pointer moving there with the
+// left button held, and the press of that button once a tick has followed
+// the move: the title acts on the item its last frame highlighted, which is
+// then the one under the finger, as it is under a mouse that moved there
+// before it pressed.
+void Desktop::Impl::Landed(double client_x, double client_y) {
+  held |= ButtonCode(MouseButton::kLeft);
+  const PicturePoint p = OnPicture(client_x, client_y);
+  loop.PointerMoved(held, p.x, p.y);
+  landed = p;
+  Advance();
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another
@@ -273,6 +273,9 @@ void Desktop::Impl::OnPageEvent(int kind, int buttons, double x, double y) {
     case PageEvent::kResize:
       listening->PageResized();
       break;
+    case PageEvent::kLanding:
+      listening->Landed(x, y);
+      break;
   }
 }
 
@@ -284,7 +287,22 @@ void Desktop::Impl::Listen(bool on) {
 void Desktop::Impl::OnTimer(void* self) {
   Impl& d = *static_cast<Impl*>(self);
   d.timer = 0;
-  d.Continue(d.loop.Step());
+  d.Advance();
+}
+
+// Runs the ticks due, then the press of a finger that landed once a tick has
+// run since (or at once when the loop would sleep: no tick would show
+// anything new), and waits as the loop then says.
+void Desktop::Impl::Advance() {
+  const std::int64_t due = loop.DueUs();
+  FrameWait wait = loop.Step();
+  if (landed && (loop.DueUs() != due || wait.until == FrameWait::Until::kInput)) {
+    const PicturePoint p = *landed;
+    landed.reset();
+    loop.ButtonPressed(MouseButton::kLeft, p.x, p.y);
+    wait = loop.Step();
+  }
+  Continue(wait);
 }
 
 // Waits as the loop says: a timer for the tick due, none while the title
