@@ -9,7 +9,8 @@
   // face (the game's is never loaded then, and the cut-down face need not carry the line).
   if (location.protocol === 'file:') {
     const problem = document.getElementById('problem');
-    problem.textContent = 'ファイルのままでは遊べません。このフォルダーをウェブサーバーで公開して、そのアドレスを開いてください' +
+    problem.textContent =
+        'ファイルのままでは遊べません。このフォルダーをウェブサーバーで公開して、そのアドレスを開いてください' +
         '（例：python3 -m http.server）。';
     canvas.hidden = how.hidden = true;
     problem.hidden = false;
@@ -54,9 +55,7 @@
   }
 
   // A length in CSS pixels, down to a whole number of device pixels: the canvas's corner lies on one.
-  function onDevice(length) {
-    return Math.floor(Math.max(0, length) * devicePixelRatio) / devicePixelRatio;
-  }
+  function onDevice(length) { return Math.floor(Math.max(0, length) * devicePixelRatio) / devicePixelRatio; }
 
   // Sizes the canvas and places it and the line; returns the canvas pixels per game pixel. The picture is in the
   // middle of the window, or as far above its middle as the line under it needs; with no room under it, the line

@@ -5,7 +5,7 @@
 // old one serves, and serves the pages started once no page of the old one is open. The build fills in the digests
 // and the files (tools/web_site.py).
 'use strict';
-const BUILD = '@BUILD@';  // a digest of every file below, the page first
+const BUILD = '@BUILD@';      // a digest of every file below, the page first
 const PROGRAM = '@PROGRAM@';  // a digest of every file below but the page, which a host may write into
 const FILES = ['@FILES@'];
 // Named for the site's folder too: another copy of the game elsewhere on the same host keeps its own.
@@ -42,9 +42,7 @@ async function keep() {
 
 self.addEventListener('install', (event) => event.waitUntil(keep()));
 
-function pageKey(id) {
-  return SCOPE + '?page=' + encodeURIComponent(id);
-}
+function pageKey(id) { return SCOPE + '?page=' + encodeURIComponent(id); }
 
 // The build that served page `id` its page, this worker's for a page it does not know.
 async function buildOf(id) {
