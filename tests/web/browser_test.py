@@ -121,6 +121,12 @@ class PageTest(unittest.TestCase):
         if not self.hooks_in_page and ARGS.browser == "chromium":
             self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.hooks.decode()})
 
+    def fresh_tab(self):
+        """The page closed and a new tab open in its place, with the record-keeping script given again."""
+        self.browser.fresh_tab()
+        if not self.hooks_in_page and ARGS.browser == "chromium":
+            self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.hooks.decode()})
+
     def open_page(self, query="", ratio=None, screen=None):
         self.open_browser(ratio, screen)
         self.browser.open(self.url(query))
@@ -664,11 +670,11 @@ class NewBuildTest(PageTest):
         self.wait_until_drawn()
         self.assertEqual(self.served(), ("old", file_digests(self.old, self.files)))
         self.wait_until(lambda: self.worker_states() == ["activated", "installed", None], "the new build to be kept")
-        # Once no page of the old build is open, the new one serves every file, and the old is dropped. (Firefox
-        # may still start a page of the old build, whole, as the new one takes over.)
+        # Once no page of the old build is open (its tab closed), the new one serves every file, and the old is
+        # dropped. (Firefox may still start a page of the old build, whole, as the new one takes over.)
         builds = {"old": file_digests(self.old, self.files), "new": file_digests(self.new, self.files)}
         for _ in range(3):
-            self.browser.open("about:blank")
+            self.fresh_tab()
             self.browser.open(self.url("seed=3"))
             self.wait_until_drawn()
             build, digests = self.served()
@@ -689,7 +695,7 @@ class NewBuildTest(PageTest):
         self.wait_until_drawn()
         # The worker written for the new build finds the old program beside the new script, and is dropped.
         self.wait_until(lambda: self.worker_states() == ["activated", None, None], "the new worker to give up")
-        self.browser.open("about:blank")
+        self.fresh_tab()
         self.browser.open(self.url("seed=3"))
         self.wait_until_drawn()
         self.assertEqual(self.served(), ("old", file_digests(self.old, self.files)))

@@ -60,6 +60,15 @@ class Chromium:
     def back(self):
         self.driver.back()
 
+    def fresh_tab(self):
+        """A new tab in place of the one open, which is closed: its page is gone, not kept to go back to."""
+        old = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        new = self.driver.current_window_handle
+        self.driver.switch_to.window(old)
+        self.driver.close()
+        self.driver.switch_to.window(new)
+
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -197,6 +206,13 @@ class Firefox:
 
     def back(self):
         self._command("WebDriver:Back")
+
+    def fresh_tab(self):
+        """A new tab in place of the one open, which is closed: its page is gone, not kept to go back to."""
+        opened = self._command("WebDriver:NewWindow", {"type": "tab"})
+        new = opened.get("handle") or opened["value"]["handle"]
+        self._command("WebDriver:CloseWindow")
+        self._command("WebDriver:SwitchToWindow", {"handle": new})
 
     def run(self, script, *args):
         return self._command("WebDriver:ExecuteScript", {"script": script, "args": list(args)}).get("value")
