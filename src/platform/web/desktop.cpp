@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 
 #include "platform/desktop.h"
@@ -136,7 +135,6 @@ struct Desktop::Impl final : FramePresenter {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(client_width) && p.y < static_cast<float>(client_height);
   }
   void Listen(bool on);
-  void Advance();
   void Continue(const FrameWait& wait);
   void End();
 
@@ -159,9 +157,6 @@ struct Desktop::Impl final : FramePresenter {
   int scale = 1;
   int held = 0;    // the buttons pressed on the canvas and still held
   long timer = 0;  // the browser's timer for the next tick, 0 for none
-  // Where a finger or pen landed, until its press has followed the tick after
-  // the move there.
-  std::optional<PicturePoint> landed;
   // The RGBA words of the block being presented, never cleared first: each
   // present writes every word it puts.
   std::unique_ptr<std::uint32_t[]> block;
@@ -234,17 +229,15 @@ void Desktop::Impl::PointerMoved(int dom_buttons, double client_x, double client
   Continue(loop.Step());
 }
 
-// A finger or pen landing on the canvas is the pointer moving there with the
-// left button held, and the press of that button once a tick has followed
-// the move: the title acts on the item its last frame highlighted, which is
-// then the one under the finger, as it is under a mouse that moved there
-// before it pressed.
+// A finger or pen landing on the canvas is the pointer moving there and the
+// left button pressed there, at once: a press acts where it lands, on the
+// title as on the board.
 void Desktop::Impl::Landed(double client_x, double client_y) {
   held |= ButtonCode(MouseButton::kLeft);
   const PicturePoint p = OnPicture(client_x, client_y);
   loop.PointerMoved(held, p.x, p.y);
-  landed = p;
-  Advance();
+  loop.ButtonPressed(MouseButton::kLeft, p.x, p.y);
+  Continue(loop.Step());
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another
@@ -287,22 +280,7 @@ void Desktop::Impl::Listen(bool on) {
 void Desktop::Impl::OnTimer(void* self) {
   Impl& d = *static_cast<Impl*>(self);
   d.timer = 0;
-  d.Advance();
-}
-
-// Runs the ticks due, then the press of a finger that landed once a tick has
-// run since (or at once when the loop would sleep: no tick would show
-// anything new), and waits as the loop then says.
-void Desktop::Impl::Advance() {
-  const std::int64_t due = loop.DueUs();
-  FrameWait wait = loop.Step();
-  if (landed && (loop.DueUs() != due || wait.until == FrameWait::Until::kInput)) {
-    const PicturePoint p = *landed;
-    landed.reset();
-    loop.ButtonPressed(MouseButton::kLeft, p.x, p.y);
-    wait = loop.Step();
-  }
-  Continue(wait);
+  d.Continue(d.loop.Step());
 }
 
 // Waits as the loop says: a timer for the tick due, none while the title
