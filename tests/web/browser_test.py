@@ -661,6 +661,12 @@ class NewBuildTest(PageTest):
                                 "[r.active && r.active.state, r.waiting && r.waiting.state, "
                                 " r.installing && r.installing.state] : null)")
 
+    def looked_for_a_new_build(self):
+        """Has the browser look for a new worker now, and waits until it has kept it or given it up."""
+        self.browser.run("return navigator.serviceWorker.getRegistration().then((r) => r.update())"
+                         ".catch(() => null).then(() => true)")
+        self.wait_until(lambda: self.worker_states()[2] is None, "the new worker to be kept or given up")
+
     def test_a_new_build_is_kept_whole_beside_the_old_and_serves_from_the_next_start(self):
         self.start("seed=3")
         self.wait_until(self.kept, "the site's files to be kept")
@@ -694,7 +700,8 @@ class NewBuildTest(PageTest):
         self.browser.open(self.url("seed=3"))
         self.wait_until_drawn()
         # The worker written for the new build finds the old program beside the new script, and is dropped.
-        self.wait_until(lambda: self.worker_states() == ["activated", None, None], "the new worker to give up")
+        self.looked_for_a_new_build()
+        self.assertEqual(self.worker_states(), ["activated", None, None], "a worker kept files of two builds")
         self.fresh_tab()
         self.browser.open(self.url("seed=3"))
         self.wait_until_drawn()
@@ -763,8 +770,10 @@ class LayoutShiftTest(PageTest):
         if ARGS.browser != "chromium":
             self.skipTest("only Chromium tells of layout shifts")
 
+        # Every script and the program come a second late, as over a slow network: the page must not be shown
+        # before its layout is done, nor move once the game draws.
         def slowly(name, body):
-            if name.startswith("rokumasu."):
+            if name.endswith((".js", ".wasm")):
                 time.sleep(1)
             return with_hooks(name, body)
 
