@@ -41,7 +41,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bundled_face.cpp
 target_sources(rokumasu_game PRIVATE ${CMAKE_BINARY_DIR}/bundled_face.cpp)
 
 # Build tools run under node, reading and writing the build tree's files.
-foreach(tool rokumasu_make_ico rokumasu_drawn_characters)
+foreach(tool rokumasu_make_ico rokumasu_icon_pixels rokumasu_drawn_characters)
   string(REPLACE "rokumasu_" "" source ${tool})
   add_executable(${tool} tools/${source}.cpp)
   target_link_libraries(${tool} PRIVATE rokumasu_game)
@@ -61,3 +61,15 @@ add_custom_command(OUTPUT ${ROKUMASU_SITE}/${ROKUMASU_WEB_FACE_FILE}
                    COMMENT "Cutting the face down to the game's characters")
 add_custom_command(OUTPUT ${ROKUMASU_SITE}/rokumasu.ico COMMAND rokumasu_make_ico ${ROKUMASU_SITE}/rokumasu.ico 16 32 64
                    DEPENDS rokumasu_make_ico COMMENT "Drawing the page's icon")
+# The icons the manifest names, for a phone's home screen and an installed
+# game's window, drawn by the same code and packed as PNG.
+set(ROKUMASU_WEB_ICONS)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${ROKUMASU_SITE}/icon-${size}.png
+                     COMMAND rokumasu_icon_pixels ${size} ${CMAKE_BINARY_DIR}/icon-${size}.rgba
+                     COMMAND ${ROKUMASU_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_site.py png ${size}
+                             ${CMAKE_BINARY_DIR}/icon-${size}.rgba ${ROKUMASU_SITE}/icon-${size}.png
+                     DEPENDS rokumasu_icon_pixels ${PROJECT_SOURCE_DIR}/tools/web_site.py
+                     COMMENT "Drawing the ${size} px icon of the page's manifest")
+  list(APPEND ROKUMASU_WEB_ICONS icon-${size}.png)
+endforeach()

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """Serves the browser game's site (build-web/site/) on 127.0.0.1, as any static server would, with the types the
-browser needs for the program and the face. Used by ./play --web, the browser tests and scripts/measure-web.
+browser needs for the program and the face, to GET and HEAD, compressed where the browser takes it. Every answer may be kept by the browser but is checked
+with the server before each use (no-cache, with a validator), so that a rebuilt site is seen on the next load and a
+page left stays in the browser's back-forward cache. Used by ./play --web, the browser tests and the measuring
+scripts.
 
 Usage: serve_site.py SITE_DIR [PORT]   (no port: 8640, or a free one while that is taken; the address is printed)
 """
 import errno
+import gzip
+import hashlib
 import http.server
 import os
 import sys
@@ -18,33 +23,58 @@ TYPES = {
     ".wasm": "application/wasm",
     ".ttf": "font/ttf",
     ".ico": "image/vnd.microsoft.icon",
+    ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
     ".txt": "text/plain; charset=utf-8",
 }
 
 
 class SiteServer:
     """The site at http://127.0.0.1:PORT/PREFIX/, in a thread of its own; every request is kept in `requests` as
-    (path, status). `extra` maps further paths under the prefix to (type, bytes) served beside the site's files, and
-    `rewrite` may change a file's bytes as they are served."""
+    (path, status). `extra` maps further paths under the prefix to (type, bytes) served beside the site's files,
+    `rewrite` may change a file's bytes as they are served, and `types` may give other types by file extension.
+    `site` may be pointed at another directory while it serves."""
 
-    def __init__(self, site, port=0, prefix="/", extra=None, rewrite=None):
+    def __init__(self, site, port=0, prefix="/", extra=None, rewrite=None, types=None):
         self.site = os.path.abspath(site)
         self.prefix = prefix if prefix.endswith("/") else prefix + "/"
         self.extra = extra or {}
         self.rewrite = rewrite
+        self.types = dict(TYPES, **(types or {}))
         self.requests = []
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
+                self.reply(with_body=True)
+
+            def do_HEAD(self):
+                self.reply(with_body=False)
+
+            def reply(self, with_body):
                 status, kind, body = server.answer(self.path.split("?", 1)[0])
+                # Compressed as hosts compress, all but the pictures that are
+                # compressed already.
+                packed = status == 200 and kind != "image/png" and "gzip" in self.headers.get("Accept-Encoding", "")
+                tag = '"' + hashlib.sha256(body).hexdigest()[:32] + ('-gzip"' if packed else '"')
+                if status == 200 and tag in self.headers.get("If-None-Match", ""):
+                    status, body = 304, b""
+                elif packed:
+                    body = gzip.compress(body, 6)
                 server.requests.append((self.path, status))
                 self.send_response(status)
-                self.send_header("Content-Type", kind)
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
+                if status != 304:
+                    self.send_header("Content-Type", kind)
+                    self.send_header("Content-Length", str(len(body)))
+                if packed and status == 200:
+                    self.send_header("Content-Encoding", "gzip")
+                if status in (200, 304):
+                    self.send_header("ETag", tag)
+                    self.send_header("Vary", "Accept-Encoding")
+                self.send_header("Cache-Control", "no-cache")
                 self.end_headers()
-                self.wfile.write(body)
+                if with_body:
+                    self.wfile.write(body)
 
             def log_message(self, *args):
                 pass
@@ -67,14 +97,16 @@ class SiteServer:
             body = f.read()
         if self.rewrite:
             body = self.rewrite(name, body)
-        return 200, TYPES.get(os.path.splitext(name)[1], "application/octet-stream"), body
+        return 200, self.types.get(os.path.splitext(name)[1], "application/octet-stream"), body
 
     def start(self):
         self.thread.start()
         return self
 
     def stop(self):
-        self.httpd.shutdown()
+        """Stops serving, as a network gone away: a request after it finds nothing listening."""
+        if self.thread.is_alive():
+            self.httpd.shutdown()
         self.httpd.server_close()
 
 

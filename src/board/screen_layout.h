@@ -188,4 +188,6 @@ constexpr Spot InMenuBand(int item) {
 
 // The line at the foot of the title screen.
 inline constexpr TextPlace kCreditAt{.x = 116, .y = 442, .size = 16};
-inline constexpr char kCreditLine[] = "ロクマス  2026  Mouse only";
+// A credit, true on every system and the same in every build, whatever the
+// player plays with.
+inline constexpr char kCreditLine[] = "(C) 2026 ロクマス developers";

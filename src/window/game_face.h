@@ -10,7 +10,7 @@
 // Every character the game draws, for choosing a face that has them all.
 inline constexpr char kDrawnCharacters[] =
     "ロクマス HI-SCORE HITASURA: PUZZLE: ひたすらモード ぱずるモード ゲームをやめる "
-    "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 Mouse only";
+    "SCORE PANEL LEVEL TIME GAME OVER 0123456789 \u00D7 (C) developers";
 
 // Whether the face the game was drawn with draws `ch` in half a cell: ASCII
 // and the half-width forms; every other character the game draws takes a

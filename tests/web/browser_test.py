@@ -1,21 +1,27 @@
 #!/usr/bin/python3
 """The game in the browser, played in headless Chromium or Firefox ESR and compared with what the Linux headless
 game shows for the same seed: the title, a game of each mode after each of several presses, the picture at twice
-the size, the quit item, the page's requests and console, and the title's sleep.
+the size, the quit item, the page's requests and console, and the title's sleep; on phones, tablets and small
+windows, the picture's fit and size and taps; the site kept for starts without the network, a new build's files
+replacing the old, the back-forward cache, what a plain static host may do, and the manifest's icons.
 
 Usage: browser_test.py --browser chromium|firefox --site build-web/site --reference rokumasu_web_reference
                        --fonts-conf FILE [unittest arguments]
 """
 import argparse
 import atexit
+import base64
+import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 import numpy as np
 
@@ -23,14 +29,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import serve_site  # noqa: E402
 import pictures  # noqa: E402
-from browsers import BROWSERS  # noqa: E402
+from browsers import BROWSERS, Screen  # noqa: E402
 
 ARGS = None
-PREFIX = "/rokumasu/"
+PREFIX = "/rokumasu/"  # the site lies under a sub-path, as on most hosts
 HOOKS = "hooks.js"
 LAYOUT = None  # where the game draws, from rokumasu_web_reference --layout
-SITE_FILES = {"index.html", "page.css", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
-              "vlgothic-subset.ttf"}
+# What the page asks for: the page and its script, style, program, face and icon, and what its service worker
+# keeps besides (the manifest and its icons) and is.
+SITE_FILES = {"index.html", "page.css", "layout.js", "rokumasu.js", "rokumasu.wasm", "rokumasu.ico",
+              "vlgothic-subset.ttf", "manifest.webmanifest", "icon-192.png", "icon-512.png", "sw.js"}
+GAME_BACKGROUND = "#5fff9f"  # the background of every screen of the game, &H9FFF5F
 
 
 def menu_point(item):
@@ -77,17 +86,22 @@ class Reference:
 
 class PageTest(unittest.TestCase):
     ratio = 1
+    # Where the record-keeping script comes from: put into the page as the server serves it, or, for tests whose
+    # pages outlive the server or must be served as built, given by the browser before the page's own scripts
+    # (Chromium's DevTools protocol; Firefox then keeps no record).
+    hooks_in_page = True
 
     def setUp(self):
         with open(os.path.join(HERE, HOOKS), "rb") as f:
-            hooks = f.read()
-        self.server = serve_site.SiteServer(ARGS.site, prefix=PREFIX, extra={HOOKS: ("text/javascript", hooks)},
-                                            rewrite=with_hooks).start()
+            self.hooks = f.read()
+        self.server = serve_site.SiteServer(ARGS.site, prefix=PREFIX, extra={HOOKS: ("text/javascript", self.hooks)},
+                                            rewrite=with_hooks if self.hooks_in_page else None).start()
         self.browser = None
+        self.checks_page = True  # whether the page's record and the browser's console are checked at the end
 
     def tearDown(self):
         try:
-            if self.browser:
+            if self.browser and self.checks_page and self.recorded():
                 errors = self.browser.run("return window.rokumasuTest ? window.rokumasuTest.errors : ['no record']")
                 self.assertEqual(errors, [], "the page met errors")
                 self.assertEqual(self.browser.logged_errors(), [], "the browser logged errors")
@@ -96,15 +110,38 @@ class PageTest(unittest.TestCase):
                 self.browser.quit()
             self.server.stop()
 
-    def open_page(self, query="", ratio=None, size=None):
+    def recorded(self):
+        """Whether the page keeps the tests' record."""
+        return self.hooks_in_page or ARGS.browser == "chromium"
+
+    def open_browser(self, ratio=None, screen=None, size=None):
         if self.browser:
             self.browser.quit()
-        self.browser = BROWSERS[ARGS.browser](ratio or self.ratio, **({"size": size} if size else {}))
-        self.browser.open(self.server.url + "index.html" + ("?" + query if query else ""))
+        self.browser = BROWSERS[ARGS.browser](ratio or self.ratio, screen=screen, **({"size": size} if size else {}))
+        if not self.hooks_in_page and ARGS.browser == "chromium":
+            self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.hooks.decode()})
 
-    def start(self, query="", ratio=None, size=None):
-        self.open_page(query, ratio, size)
-        self.wait_until(lambda: self.record()["presents"] and self.scale() > 0, "the page to draw on its canvas")
+    def fresh_tab(self):
+        """The page closed and a new tab open in its place, with the record-keeping script given again."""
+        self.browser.fresh_tab()
+        if not self.hooks_in_page and ARGS.browser == "chromium":
+            self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.hooks.decode()})
+
+    def open_page(self, query="", ratio=None, screen=None, size=None):
+        self.open_browser(ratio, screen, size)
+        self.browser.open(self.url(query))
+
+    def url(self, query=""):
+        return self.server.url + "index.html" + ("?" + query if query else "")
+
+    def start(self, query="", ratio=None, screen=None, size=None):
+        self.open_page(query, ratio, screen, size)
+        self.wait_until_drawn()
+
+    def wait_until_drawn(self):
+        if self.recorded():
+            self.wait_until(lambda: self.record()["presents"] and self.scale() > 0, "the page to draw on its canvas")
+        self.wait_until(self.title_shown, "the title")
 
     def record(self):
         return self.browser.run("return window.rokumasuTest")
@@ -125,10 +162,18 @@ class PageTest(unittest.TestCase):
 
     def to_viewport(self, x, y):
         """The viewport's CSS pixel at game pixel (x, y)."""
+        return tuple(round(at) for at in self.on_viewport(x, y))
+
+    def on_viewport(self, x, y):
+        """Where in the viewport's CSS pixels game pixel (x, y) lies: its top-left corner."""
         left, top, per_pixel = self.browser.run(
             "const c = document.getElementById('game'), box = c.getBoundingClientRect();"
             f"return [box.left, box.top, box.width / {pictures.WIDTH}];")
-        return round(left + x * per_pixel), round(top + y * per_pixel)
+        return left + x * per_pixel, top + y * per_pixel
+
+    def tap(self, x, y):
+        """A finger on the middle of game pixel (x, y), lifted at once."""
+        self.browser.touch([self.on_viewport(x + 0.5, y + 0.5)])
 
     def move_to(self, x, y):
         self.browser.actions([("move",) + self.to_viewport(x, y)])
@@ -144,8 +189,15 @@ class PageTest(unittest.TestCase):
         return shot
 
     def title_shown(self):
+        if self.scale() < 1:
+            return None
         shot = self.picture()
         return shot if np.count_nonzero(np.any(shot != shot[0, 0], axis=2)) > 1000 else None
+
+    def kept(self):
+        """Whether the page's service worker is active: every file of the site is kept."""
+        return self.browser.run("return navigator.serviceWorker.getRegistration()"
+                                ".then((r) => !!(r && r.active && r.active.state === 'activated'))")
 
     def assert_looks_like(self, shot, expected, what):
         wrong = pictures.misplaced(shot, expected)
@@ -244,6 +296,7 @@ class TitleTest(PageTest):
         self.assertLessEqual(abs(page["left"] - page["right"]), 1, "the canvas is not in the middle")
         self.assertFalse(page["scrolls"], "the page scrolls")
         self.assertIn("クリック", page["how"])
+        self.assertIn("タップ", page["how"], "the line does not speak to touch players")
         self.assertGreaterEqual(page["howTop"], page["bottom"], "the line on how to play is not under the canvas")
 
 
@@ -260,11 +313,13 @@ class PlayTest(PageTest):
 
 class ScaleTest(PageTest):
     def test_twice_the_size_shows_every_game_pixel_as_a_square_and_maps_presses_back(self):
-        # The device pixel ratio's scale, and the query's at a ratio of 1.
-        for ratio, query in [(2, "seed=3"), (1, "seed=3&scale=2")]:
+        # The device pixel ratio's scale in a window with room for the picture at its own size but not at twice
+        # that, and the query's at a ratio of 1 in one with room for twice the size.
+        for screen, query in [(Screen(700, 650, 2, False), "seed=3"), (Screen(1400, 1100, 1, False), "seed=3&scale=2")]:
+            ratio = screen.ratio
             with self.subTest(ratio=ratio, query=query):
                 reference = Reference(3, "endless", [(1, 3)])
-                self.start(query, ratio)
+                self.start(query, screen=screen)
                 self.assertEqual(self.scale(), 2)
                 width = self.browser.run("return document.getElementById('game').getBoundingClientRect().width")
                 self.assertAlmostEqual(width, 1280 / ratio, places=3)
@@ -313,10 +368,12 @@ class RequestTest(PageTest):
         self.choose(0)
         time.sleep(1)
         self.press(*cell_middle(2, 2))
-        time.sleep(0.5)
-        asked = {(path.split("?")[0][len(PREFIX):] if path.startswith(PREFIX) else path, status)
+        self.wait_until(self.kept, "the site's files to be kept")
+        asked = {path.split("?")[0][len(PREFIX):] if path.startswith(PREFIX) else path
                  for path, status in self.server.requests}
-        self.assertEqual(asked, {(name, 200) for name in SITE_FILES | {HOOKS}})
+        self.assertEqual(asked, SITE_FILES | {HOOKS})
+        # Found, or found unchanged since the browser last fetched it.
+        self.assertEqual({status for _, status in self.server.requests} - {200, 304}, set())
         outside = self.browser.run(
             "return performance.getEntriesByType('resource').map(e => e.name)"
             ".filter(name => !name.startsWith(location.href.replace(/[^/]*$/, '')));")
@@ -332,7 +389,7 @@ class PointerTest(PageTest):
         self.browser.actions([("move",) + self.to_viewport(20, 20), ("down", 0), ("move",) + self.to_viewport(x, y)])
         self.wait_until(lambda: self.highlighted(1), "the item under the held pointer to be highlighted")
         # Off the canvas, still held: the title hears of it and highlights nothing.
-        self.browser.actions([("move",) + self.to_viewport(-60, y)])
+        self.browser.actions([("move",) + self.to_viewport(-10, y)])
         self.wait_until(lambda: not self.highlighted(1), "the highlight to go as the held pointer left the canvas")
         self.browser.actions([("up", 0)])
 
@@ -405,17 +462,28 @@ class FreezeTest(PageTest):
         self.assertGreater(gaps[resumed], 3500, "the page was not frozen")
 
 
-# A window in which the canvas at twice the size does not fit, with room for it at once the size.
+# A window too small for the picture at its own size (640 x 480 CSS pixels).
 SMALL_WINDOW = (600, 460)
 
 
 class RatioTwoTest(PageTest):
-    def test_at_a_ratio_of_exactly_two_the_picture_is_doubled_only_where_it_fits(self):
+    SHAPE = """
+    const canvas = document.getElementById('game'), box = canvas.getBoundingClientRect();
+    return {crisp: Math.abs(canvas.width - box.width * devicePixelRatio) < 0.5, width: box.width,
+            height: box.height, inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.01 &&
+            box.bottom <= innerHeight + 0.01};
+    """
+
+    def test_at_a_ratio_of_exactly_two_the_picture_is_crisp_where_it_fits_and_shrunk_where_not(self):
         reference = Reference(3)
-        for size, scale in [(None, 2), (SMALL_WINDOW, 1)]:
+        for size, crisp in [(None, True), (SMALL_WINDOW, False)]:
             with self.subTest(size=size):
                 self.start("seed=3", ratio=2, size=size)
-                self.assertEqual(self.scale(), scale)
+                shape = self.browser.run(self.SHAPE)
+                self.assertTrue(shape["inside"], f"the picture lies outside the window: {shape}")
+                self.assertEqual(shape["crisp"], crisp, f"each game pixel a square of whole device pixels: {shape}")
+                if crisp:
+                    self.assertGreaterEqual(shape["width"], 640, "never smaller than its own size where it fits")
                 self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
 
 
@@ -424,12 +492,12 @@ class RedrawTest(PageTest):
         reference = Reference(4)
         self.start("seed=4", ratio=2)
         self.wait_until(self.title_shown, "the title")
-        self.assertEqual(self.scale(), 2)
+        before = self.scale()
         fired = len(self.record()["fired"])
         self.wait_until(lambda: self.quiet_since(fired), "the title to stop its timers", timeout=10)
         # The canvas sized afresh is cleared: the sleeping title must be shown on it again.
         self.browser.resize(*SMALL_WINDOW)
-        self.wait_until(lambda: self.scale() == 1, "the scale to follow the window")
+        self.wait_until(lambda: self.scale() != before, "the scale to follow the window")
         self.assert_looks_like(self.wait_until(self.title_shown, "the title at the new scale"), reference.title(),
                                "the title after the resize")
 
@@ -458,6 +526,387 @@ class TimerTest(PageTest):
         self.assertLessEqual(len(fired), (ended - started) / 60 + 2,
                              f"{len(fired)} timers fired in {ended - started:.0f} ms of pointer moves")
         self.assertGreater(len(fired), 0, "the game did not tick during the moves")
+
+
+# The screens a player holds the game on, and what the picture must take of each: of one held upright its width, of
+# one lying on its side its height (the line on how to play beside it), of a desktop's window too small for the
+# picture at its own size one whole side, and of a desktop's window with room for it its own size (640 x 480 CSS
+# pixels) or more, each game pixel a square of whole device pixels where the ratio allows.
+FITS = [(Screen(360, 800, 3), "width"), (Screen(412, 915, 2.625), "width"), (Screen(375, 667, 2), "width"),
+        (Screen(844, 390, 3), "height"), (Screen(768, 1024, 2), "width"), (Screen(600, 400, 1, False), "a side"),
+        (Screen(1366, 768, 1, False), "its own size, crisp"), (Screen(1366, 768, 1.25, False), "its own size")]
+FILLED = 0.95  # "the screen's width": at least this share of it
+LOADS = 3
+# Firefox's headless window is no narrower than it allows (500 CSS pixels): a phone's size as near as it comes.
+FIREFOX_FITS = [(Screen(360, 800, 3), "width")]
+MEASURE_PAGE = """
+const canvas = document.getElementById('game'), box = canvas.getBoundingClientRect();
+const how = document.getElementById('how'), line = how.getBoundingClientRect(), page = document.documentElement;
+return {left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
+        canvasWidth: canvas.width, innerWidth, innerHeight, layoutWidth: page.clientWidth, zoom: visualViewport.scale,
+        ratio: devicePixelRatio, scrolls: page.scrollWidth > innerWidth || page.scrollHeight > innerHeight,
+        line: !how.hidden && getComputedStyle(how).visibility === 'visible'
+            ? [line.left, line.top, line.right, line.bottom] : null};
+"""
+
+
+def fits(browser):
+    return FITS if browser == "chromium" else FIREFOX_FITS
+
+
+class FitTest(PageTest):
+    def check_fit(self, screen, takes, page):
+        width, height = page["innerWidth"], page["innerHeight"]
+        if ARGS.browser == "chromium":
+            self.assertEqual((width, height), (screen.width, screen.height), "the viewport is not the screen's")
+        self.assertEqual(page["layoutWidth"], width, "the page is laid out wider or narrower than the screen")
+        self.assertEqual(page["zoom"], 1, "the page is zoomed")
+        self.assertFalse(page["scrolls"], "the page scrolls")
+        slack = 0.01
+        self.assertTrue(page["left"] >= -slack and page["top"] >= -slack and page["right"] <= width + slack and
+                        page["bottom"] <= height + slack, f"the picture is not wholly in view: {page}")
+        self.assertAlmostEqual(page["width"] * 3, page["height"] * 4, delta=0.1, msg="the picture is not 4:3")
+        if takes == "width":
+            self.assertGreaterEqual(page["width"], FILLED * width, "the picture does not span the screen's width")
+        elif takes == "height":
+            self.assertGreaterEqual(page["height"], FILLED * height, "the picture does not fill the screen's height")
+        elif takes == "a side":
+            self.assertGreaterEqual(max(page["width"] / width, page["height"] / height), FILLED,
+                                    "the picture fills neither side of the window")
+        else:
+            self.assertGreaterEqual((page["width"], page["height"]), (640 - slack, 480 - slack),
+                                    "the picture is smaller than its own size")
+        if takes.endswith("crisp"):
+            self.assertEqual(page["canvasWidth"], page["width"] * page["ratio"],
+                             "a canvas pixel is not one device pixel")
+            self.assertEqual(page["left"] * page["ratio"] % 1, 0, "the picture does not lie on whole device pixels")
+        if screen.mobile:
+            self.assertIsNotNone(page["line"], "the line on how to play is not shown")
+        if page["line"]:
+            left, top, right, bottom = page["line"]
+            self.assertTrue(left >= -slack and top >= -slack and right <= width + slack and bottom <= height + slack,
+                            f"the line is not wholly in view: {page}")
+            apart = (right <= page["left"] + slack or left >= page["right"] - slack or bottom <= page["top"] + slack
+                     or top >= page["bottom"] - slack)
+            self.assertTrue(apart, f"the line lies over the picture: {page}")
+
+    def test_the_whole_picture_is_in_view_and_as_large_as_its_room_allows_on_every_load(self):
+        reference = Reference(1)
+        for screen, takes in fits(ARGS.browser):
+            with self.subTest(screen=str(screen)):
+                self.start("seed=1", screen=screen)
+                for load in range(LOADS):
+                    if load:
+                        self.browser.open(self.url("seed=1"))
+                        self.wait_until_drawn()
+                    self.check_fit(screen, takes, self.browser.run(MEASURE_PAGE))
+                self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
+
+
+class TapTest(PageTest):
+    def play_a_move(self, press):
+        """A game started from the title and a panel placed near a cell's corner, each by `press` on a game pixel:
+        a press mapped a few game pixels wrong lands on the next cell or none."""
+        reference = Reference(7, "endless", [(2, 2)])
+        self.wait_until(self.title_shown, "the title")
+        press(*menu_point(0))
+        self.follow(reference, reference.steps()[0])
+        x0, y0, _, _ = LAYOUT["board"]
+        press(x0 + 2 * LAYOUT["cell"] + 2, y0 + 2 * LAYOUT["cell"] + 2)
+        self.follow(reference, reference.steps()[1])
+
+    def test_taps_start_a_game_and_place_on_the_tapped_cell(self):
+        for screen in [screen for screen, _ in fits(ARGS.browser) if screen.mobile]:
+            with self.subTest(screen=str(screen)):
+                self.start("seed=7", screen=screen)
+                self.play_a_move(self.tap)
+                self.assertEqual(self.record()["mouse"], [], "a tap made up mouse presses beside its own")
+
+    def test_presses_land_on_their_cells_in_a_window_the_picture_is_shrunk_or_enlarged_in(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium emulates a window of any size and ratio")
+        for screen in [Screen(600, 400, 1, False), Screen(1366, 768, 1.25, False)]:
+            with self.subTest(screen=str(screen)):
+                self.start("seed=7", screen=screen)
+                self.play_a_move(lambda x, y: self.choose(0) if (x, y) == menu_point(0) else self.press(x, y))
+
+
+class GestureTest(PageTest):
+    def test_the_browser_takes_no_finger_for_a_gesture_of_its_own_and_selects_nothing(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium's DevTools protocol sends touches of any length and path")
+        screen = Screen(360, 800, 3)
+        self.start("seed=2", screen=screen)
+        line = self.browser.run("const r = document.getElementById('how').getBoundingClientRect();"
+                                "return [r.left + r.width / 2, r.top + r.height / 2];")
+        # On the canvas, on the line and on the margin at the top (where a drag down is a pull to refresh): a drag
+        # down (the browser's pan), a double tap (its zoom) and a long press (its selection and menu).
+        for name, (x, y) in {"canvas": self.on_viewport(320, 100), "line": tuple(line),
+                             "margin": (screen.width / 2, 10)}.items():
+            with self.subTest(on=name):
+                self.browser.touch([(x, y)] + [(x, y + 12 * step) for step in range(1, 10)])
+                self.browser.touch([(x, y)])
+                self.browser.touch([(x, y)])
+                self.browser.touch([(x, y)], hold_ms=800)
+                record = self.record()
+                self.assertEqual(record["cancelled"], [], "the browser took a finger for a gesture of its own")
+                self.assertEqual(record["selected"], [], "a touch started a selection")
+                self.assertEqual(self.browser.run("return [scrollX, scrollY, visualViewport.scale]"), [0, 0, 1])
+
+
+class OfflineTest(PageTest):
+    hooks_in_page = False
+
+    def test_after_one_visit_the_game_starts_with_the_network_off(self):
+        reference = Reference(9, "endless")
+        self.start("seed=9")
+        self.wait_until(self.kept, "the site's files to be kept")
+        self.server.stop()
+        self.browser.open(self.url("seed=9"))
+        self.wait_until_drawn()
+        self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
+        self.choose(0)
+        self.follow(reference, reference.steps()[0])
+        # Without the network the browser cannot ask whether its worker has changed, and says so.
+        self.checks_page = False
+        if self.recorded():
+            self.assertEqual(self.record()["errors"], [], "the page met errors")
+
+
+def file_digests(site, files):
+    digests = {}
+    for name in files:
+        with open(os.path.join(site, name), "rb") as f:
+            digests[name] = hashlib.sha256(f.read()).hexdigest()
+    return digests
+
+
+def kept_files(site):
+    """The files the site's service worker keeps, the page first."""
+    with open(os.path.join(site, "sw.js")) as f:
+        return re.search(r"const FILES = \[(.*)\];", f.read()).group(1).replace("'", "").split(", ")
+
+
+def rebuild(site, out, change):
+    """A copy of `site` as another build would leave it: `change(out)` changes its files, and the service worker is
+    written again for them by the build's own tool."""
+    shutil.copytree(site, out)
+    change(out)
+    files = kept_files(out)
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "..", "tools", "web_site.py"), "worker",
+                    os.path.join(HERE, "..", "..", "src", "platform", "web", "site", "sw.js"), out,
+                    os.path.join(out, "sw.js")] + files, check=True)
+
+
+def mark_new_build(site):
+    """The script sets a mark the test can read, and the program carries a section of its own at its end."""
+    with open(os.path.join(site, "rokumasu.js"), "a") as f:
+        f.write("\nself.rokumasuBuild = 'new';\n")
+    with open(os.path.join(site, "rokumasu.wasm"), "ab") as f:
+        f.write(b"\x00\x09\x05buildnew")  # a custom section "build" holding "new"
+
+
+SERVED = """
+const files = arguments[0];
+return Promise.all(files.map((file) => fetch(file).then((r) => r.arrayBuffer()).then((b) => crypto.subtle.digest(
+    'SHA-256', b)).then((d) => Array.from(new Uint8Array(d), (x) => x.toString(16).padStart(2, '0')).join(''))))
+    .then((digests) => [self.rokumasuBuild || 'old', Object.fromEntries(files.map((f, i) => [f, digests[i]]))]);
+"""
+
+
+class NewBuildTest(PageTest):
+    hooks_in_page = False
+
+    def setUp(self):
+        super().setUp()
+        self.builds = tempfile.mkdtemp(prefix="rokumasu-builds-")
+        self.old = os.path.join(self.builds, "old")
+        shutil.copytree(ARGS.site, self.old)
+        self.new = os.path.join(self.builds, "new")
+        rebuild(self.old, self.new, mark_new_build)
+        self.files = kept_files(self.old)
+        self.server.site = self.old
+
+    def tearDown(self):
+        try:
+            super().tearDown()
+        finally:
+            shutil.rmtree(self.builds, ignore_errors=True)
+
+    def served(self):
+        """The build whose script runs, and the digests of the files the page is served."""
+        build, digests = self.browser.run(SERVED, self.files)
+        return build, digests
+
+    def builds_kept(self):
+        return len([name for name in self.browser.run("return caches.keys()") if not name.endswith(" pages")])
+
+    def worker_states(self):
+        return self.browser.run("return navigator.serviceWorker.getRegistration().then((r) => r ? "
+                                "[r.active && r.active.state, r.waiting && r.waiting.state, "
+                                " r.installing && r.installing.state] : null)")
+
+    def looked_for_a_new_build(self):
+        """Has the browser look for a new worker now, and waits until it has kept it or given it up."""
+        self.browser.run("return navigator.serviceWorker.getRegistration().then((r) => r.update())"
+                         ".catch(() => null).then(() => true)")
+        self.wait_until(lambda: self.worker_states()[2] is None, "the new worker to be kept or given up")
+
+    def test_a_new_build_is_kept_whole_beside_the_old_and_serves_from_the_next_start(self):
+        self.start("seed=3")
+        self.wait_until(self.kept, "the site's files to be kept")
+        self.server.site = self.new
+        # The next visit: the old build still serves every file, while the new one is fetched beside it.
+        self.browser.open(self.url("seed=3"))
+        self.wait_until_drawn()
+        self.assertEqual(self.served(), ("old", file_digests(self.old, self.files)))
+        self.wait_until(lambda: self.worker_states() == ["activated", "installed", None], "the new build to be kept")
+        # Once no page of the old build is open (its tab closed), the new one serves every file, and the old is
+        # dropped. (Firefox may still start a page of the old build, whole, as the new one takes over.)
+        builds = {"old": file_digests(self.old, self.files), "new": file_digests(self.new, self.files)}
+        for _ in range(3):
+            self.fresh_tab()
+            self.browser.open(self.url("seed=3"))
+            self.wait_until_drawn()
+            build, digests = self.served()
+            self.assertEqual(digests, builds[build], "a page was served files of two builds")
+            if build == "new":
+                break
+        self.assertEqual(build, "new", "the new build does not serve")
+        self.wait_until(lambda: self.builds_kept() == 1, "the old build to be dropped")
+
+    def test_a_site_serving_files_of_two_builds_has_neither_kept_nor_mixed(self):
+        mixed = os.path.join(self.builds, "mixed")
+        rebuild(self.old, mixed, mark_new_build)
+        shutil.copy(os.path.join(self.old, "rokumasu.wasm"), mixed)  # a host halfway through its upload
+        self.start("seed=3")
+        self.wait_until(self.kept, "the site's files to be kept")
+        self.server.site = mixed
+        self.browser.open(self.url("seed=3"))
+        self.wait_until_drawn()
+        # The worker written for the new build finds the old program beside the new script, and is dropped.
+        self.looked_for_a_new_build()
+        self.assertEqual(self.worker_states(), ["activated", None, None], "a worker kept files of two builds")
+        self.fresh_tab()
+        self.browser.open(self.url("seed=3"))
+        self.wait_until_drawn()
+        self.assertEqual(self.served(), ("old", file_digests(self.old, self.files)))
+        self.assertEqual(self.builds_kept(), 1)
+        self.checks_page = False  # the browser logs the worker's failed install
+        if self.recorded():
+            self.assertEqual(self.record()["errors"], [], "the page met errors")
+
+
+class BackForwardTest(PageTest):
+    def test_back_to_the_page_finds_the_game_as_it_was_left(self):
+        reference = Reference(4, "endless")
+        self.start("seed=4")
+        self.choose(0)
+        self.follow(reference, reference.steps()[0])
+        self.browser.run("window.stayed = true;")
+        self.browser.open(self.url("seed=5"))
+        self.browser.back()
+        self.wait_until(lambda: self.browser.run("return document.readyState === 'complete' && "
+                                                 "!!document.getElementById('game')"), "the page to come back")
+        self.assertTrue(self.browser.run("return window.stayed === true"),
+                        "the page was loaded afresh, not kept in the back-forward cache")
+        fired = len(self.record()["fired"])
+        self.wait_until(lambda: len(self.record()["fired"]) >= fired + 10, "the game to tick on")
+
+
+class StaticHostTest(PageTest):
+    def test_from_a_file_the_page_says_in_a_line_how_to_play_it(self):
+        self.open_browser()
+        self.browser.open("file://" + os.path.join(ARGS.site, "index.html"))
+        self.wait_until(lambda: self.browser.run("return !document.getElementById('problem').hidden"),
+                        "the page to say what to do")
+        said, canvas_hidden = self.browser.run(
+            "return [document.getElementById('problem').textContent, document.getElementById('game').hidden]")
+        self.assertIn("ウェブサーバー", said)
+        self.assertTrue(canvas_hidden, "the canvas is still shown")
+        self.checks_page = False  # no record from a file, and the browser refuses the page's fetches
+
+    def test_a_program_served_without_its_type_still_plays(self):
+        self.server.stop()
+        self.server = serve_site.SiteServer(ARGS.site, prefix=PREFIX, extra={HOOKS: ("text/javascript", self.hooks)},
+                                            rewrite=with_hooks, types={".wasm": "application/octet-stream"}).start()
+        reference = Reference(5, "endless")
+        self.start("seed=5")
+        self.choose(0)
+        self.follow(reference, reference.steps()[0])
+        # The runtime says on the console that it compiles the program from its bytes instead.
+        self.browser.run("const r = window.rokumasuTest; r.errors = r.errors.filter("
+                         "(line) => !/wasm streaming compile failed|falling back to ArrayBuffer/.test(line));")
+
+    def test_the_server_answers_head_and_lets_the_browser_keep_its_pages(self):
+        for name in ["index.html", "rokumasu.wasm"]:
+            with self.subTest(file=name):
+                request = urllib.request.Request(self.server.url + name, method="HEAD")
+                with urllib.request.urlopen(request) as answer:
+                    head = (answer.status, answer.headers["Content-Length"], answer.headers["Cache-Control"],
+                            answer.read())
+                with urllib.request.urlopen(self.server.url + name) as answer:
+                    body = answer.read()
+                self.assertEqual(head, (200, str(len(body)), "no-cache", b""))
+
+
+class LayoutShiftTest(PageTest):
+    def test_nothing_moves_once_shown_while_the_program_is_slow_to_come(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium tells of layout shifts")
+
+        # Every script and the program come a second late, as over a slow network: the page must not be shown
+        # before its layout is done, nor move once the game draws.
+        def slowly(name, body):
+            if name.endswith((".js", ".wasm")):
+                time.sleep(1)
+            return with_hooks(name, body)
+
+        self.server.rewrite = slowly
+        for screen in [Screen(360, 800, 3), Screen(844, 390, 3), Screen(1366, 768, 1, False)]:
+            with self.subTest(screen=str(screen)):
+                self.start("seed=1", screen=screen)
+                self.assertEqual(self.record()["shifts"], [], "the page's layout moved once shown")
+
+
+class InstallTest(PageTest):
+    def icon(self, name):
+        """The icon's pixels as the page decodes them, RGBA."""
+        width, height, data = self.browser.run("""
+            return fetch(arguments[0]).then((r) => r.blob())
+                .then((b) => createImageBitmap(b, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}))
+                .then((image) => {
+                  const canvas = new OffscreenCanvas(image.width, image.height);
+                  const c = canvas.getContext('2d');
+                  c.drawImage(image, 0, 0);
+                  const pixels = c.getImageData(0, 0, image.width, image.height).data;
+                  let text = '';
+                  for (let i = 0; i < pixels.length; i += 0x8000) {
+                    text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+                  }
+                  return [image.width, image.height, btoa(text)];
+                });""", name)
+        return width, height, base64.b64decode(data)
+
+    def test_the_manifest_names_the_game_in_japanese_on_its_background_with_the_games_own_icon(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium hands out the manifest as it read it")
+        self.start("seed=1")
+        manifest = self.browser.cdp("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        data = json.loads(manifest["data"])
+        self.assertEqual((data["name"], data["lang"], data["display"], data["background_color"].lower()),
+                         ("ロクマス", "ja", "standalone", GAME_BACKGROUND))
+        self.assertEqual(sorted(icon["sizes"] for icon in data["icons"]), ["192x192", "512x512"])
+        for icon in data["icons"]:
+            size = int(icon["sizes"].split("x")[0])
+            with self.subTest(icon=icon["src"]):
+                expected = os.path.join(tempfile.mkdtemp(prefix="rokumasu-icon-"), "icon.rgba")
+                atexit.register(shutil.rmtree, os.path.dirname(expected), True)
+                subprocess.run([ARGS.reference, "--icon", str(size), expected], check=True)
+                with open(expected, "rb") as f:
+                    self.assertEqual(self.icon(icon["src"]), (size, size, f.read()),
+                                     "the icon is not the game's own, pixel for pixel")
 
 
 def main():

@@ -1,6 +1,8 @@
 """Headless Chromium (through chromium-driver and Selenium) and Firefox ESR (through its Marionette protocol, since
 Debian packages no geckodriver), each in a fresh profile, behind one small interface: open a page, run a script in
-it, send pointer actions, read what it logged."""
+it, send pointer actions and taps, read what it logged. Each opens a desktop's window, or a phone's or tablet's
+screen: Chromium by its device emulation, with the page laid out to the device's width and touch events; Firefox
+by a window of that size, its pixel ratio, its handling of the viewport's meta tag and touch events turned on."""
 import json
 import os
 import shutil
@@ -8,6 +10,7 @@ import socket
 import subprocess
 import tempfile
 import time
+from typing import NamedTuple
 
 WIDTH, HEIGHT = 1400, 1100  # room for the canvas at scale 2 at a device pixel ratio of 1
 
@@ -33,10 +36,22 @@ def chromium_failure(error, driver_log, localhost_known):
     return first
 
 
+class Screen(NamedTuple):
+    """A screen the page is shown on: its size in CSS pixels, its device pixels per CSS pixel, and whether it is a
+    phone's or tablet's (touch, the page laid out to the device's width) rather than a desktop's window."""
+    width: int
+    height: int
+    ratio: float
+    mobile: bool = True
+
+    def __str__(self):
+        return f"{self.width}x{self.height}@{self.ratio:g}" + ("" if self.mobile else " desktop")
+
+
 class Chromium:
     name = "chromium"
 
-    def __init__(self, ratio=1, binary="/usr/bin/chromium", size=(WIDTH, HEIGHT)):
+    def __init__(self, ratio=1, screen=None, binary="/usr/bin/chromium", size=(WIDTH, HEIGHT)):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
@@ -66,9 +81,27 @@ class Chromium:
             shutil.rmtree(self.profile, ignore_errors=True)
             raise RuntimeError("Chromium did not start: " +
                                chromium_failure(error, driver_log, localhost_resolves())) from error
+        if screen:
+            self.cdp("Emulation.setDeviceMetricsOverride",
+                     {"width": screen.width, "height": screen.height, "deviceScaleFactor": screen.ratio,
+                      "mobile": screen.mobile, "screenWidth": screen.width, "screenHeight": screen.height})
+            if screen.mobile:
+                self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def open(self, url):
         self.driver.get(url)
+
+    def back(self):
+        self.driver.back()
+
+    def fresh_tab(self):
+        """A new tab in place of the one open, which is closed: its page is gone, not kept to go back to."""
+        old = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        new = self.driver.current_window_handle
+        self.driver.switch_to.window(old)
+        self.driver.close()
+        self.driver.switch_to.window(new)
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -78,6 +111,17 @@ class Chromium:
 
     def resize(self, width, height):
         self.driver.set_window_size(width, height)
+
+    def touch(self, points, hold_ms=0):
+        """A finger put down at the first of `points` (viewport CSS pixels), moved through the rest and lifted after
+        `hold_ms`, as touch events of the DevTools protocol."""
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": points[0][0],
+                                                                                     "y": points[0][1]}]})
+        for x, y in points[1:]:
+            self.cdp("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
+        if hold_ms:
+            time.sleep(hold_ms / 1000)
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def logged_errors(self):
         """The browser's own console lines of level error, page and network alike."""
@@ -136,10 +180,12 @@ FIREFOX_PREFS = {
 class Firefox:
     name = "firefox"
 
-    def __init__(self, ratio=1, size=(WIDTH, HEIGHT)):
+    def __init__(self, ratio=1, screen=None, size=(WIDTH, HEIGHT)):
         self.profile = tempfile.mkdtemp(prefix="rokumasu-firefox-")
         prefs = dict(FIREFOX_PREFS)
-        prefs["layout.css.devPixelsPerPx"] = str(float(ratio))
+        prefs["layout.css.devPixelsPerPx"] = str(float(screen.ratio if screen else ratio))
+        if screen and screen.mobile:
+            prefs.update({"dom.meta-viewport.enabled": True, "dom.w3c_touch_events.enabled": 1})
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for key, value in prefs.items():
                 f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
@@ -153,7 +199,7 @@ class Firefox:
         self._receive()  # the greeting
         self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"timeouts": {"script": 30000}}}})
         # Headless Firefox takes no size from its command line.
-        self.resize(*size)
+        self.resize(*((screen.width, screen.height) if screen else size))
 
     def _port(self):
         """Marionette writes the port it chose into the profile once it listens."""
@@ -194,6 +240,16 @@ class Firefox:
     def open(self, url):
         self._command("WebDriver:Navigate", {"url": url})
 
+    def back(self):
+        self._command("WebDriver:Back")
+
+    def fresh_tab(self):
+        """A new tab in place of the one open, which is closed: its page is gone, not kept to go back to."""
+        opened = self._command("WebDriver:NewWindow", {"type": "tab"})
+        new = opened.get("handle") or opened["value"]["handle"]
+        self._command("WebDriver:CloseWindow")
+        self._command("WebDriver:SwitchToWindow", {"handle": new})
+
     def run(self, script, *args):
         return self._command("WebDriver:ExecuteScript", {"script": script, "args": list(args)}).get("value")
 
@@ -202,6 +258,12 @@ class Firefox:
 
     def resize(self, width, height):
         self._command("WebDriver:SetWindowRect", {"width": width, "height": height})
+
+    def touch(self, points, hold_ms=0):
+        """A finger put down, moved and lifted, as WebDriver's touch pointer actions."""
+        steps = [("move",) + tuple(points[0]), ("down", 0)] + [("move",) + tuple(p) for p in points[1:]]
+        steps += ([("pause", hold_ms)] if hold_ms else []) + [("up", 0)]
+        self._command("WebDriver:PerformActions", {"actions": [pointer_actions(steps, "touch")]})
 
     def logged_errors(self):
         return []  # Marionette does not hand out the console; the page's own record (hooks.js) holds its errors
@@ -227,9 +289,9 @@ class Firefox:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def pointer_actions(steps):
-    """W3C pointer actions from (kind, ...) steps: ("move", x, y) in the viewport's CSS pixels, ("down", button),
-    ("up", button), ("pause", ms); buttons 0 left, 1 middle, 2 right."""
+def pointer_actions(steps, kind="mouse"):
+    """W3C pointer actions of a mouse (or a finger) from (kind, ...) steps: ("move", x, y) in the viewport's CSS
+    pixels, ("down", button), ("up", button), ("pause", ms); buttons 0 left, 1 middle, 2 right."""
     actions = []
     for step in steps:
         if step[0] == "move":
@@ -239,7 +301,7 @@ def pointer_actions(steps):
             actions.append({"type": "pointerDown" if step[0] == "down" else "pointerUp", "button": step[1]})
         else:
             actions.append({"type": "pause", "duration": step[1]})
-    return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}
+    return {"type": "pointer", "id": kind, "parameters": {"pointerType": kind}, "actions": actions}
 
 
 BROWSERS = {"chromium": Chromium, "firefox": Firefox}

@@ -1,9 +1,11 @@
 // Put into the page by the browser tests before its own scripts: records, for the tests to read, every timer and
-// animation frame that fires, every error and warning the page meets, every policy violation, and when the game's
-// canvas is drawn on.
+// animation frame that fires, every error and warning the page meets, every policy violation, when the game's
+// canvas is drawn on, the mouse's presses and releases, the browser taking a finger for a gesture of its own, a
+// selection started, and every shift of the page's layout (where the browser tells of them).
 'use strict';
 (() => {
-  const record = (window.rokumasuTest = {fired: [], errors: [], presents: []});
+  const record =
+      (window.rokumasuTest = {fired: [], errors: [], presents: [], mouse: [], cancelled: [], selected: [], shifts: []});
   for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
     const original = window[name];
     if (!original) continue;
@@ -29,6 +31,13 @@
   addEventListener(
       'securitypolicyviolation',
       (e) => record.errors.push('refused by the page\'s policy: ' + e.blockedURI + ' (' + e.violatedDirective + ')'));
+  for (const type of ['mousedown', 'mouseup']) addEventListener(type, () => record.mouse.push(type), true);
+  addEventListener('pointercancel', (e) => record.cancelled.push(e.pointerType), true);
+  addEventListener('selectstart', () => record.selected.push(performance.now()), true);
+  if (PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
+    new PerformanceObserver((list) => record.shifts.push(...list.getEntries().map((e) => e.value)))
+        .observe({type: 'layout-shift', buffered: true});
+  }
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
     if (this.canvas && this.canvas.id === 'game') record.presents.push(performance.now());

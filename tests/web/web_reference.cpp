@@ -2,7 +2,9 @@
 // and a game's screen after its opening and after each press, with the time area at each time shown while it waits.
 // Usage: rokumasu_web_reference SEED OUT_DIR [endless|puzzle CELL...], a CELL as "col,row". Writes raw RGB
 // pictures (640 x 480, top row first) and OUT_DIR/manifest.json naming them. rokumasu_web_reference --layout
-// prints where the game draws what the browser tests look at and press, from the game's layout table, as JSON.
+// prints where the game draws what the browser tests look at and press, from the game's layout table, as JSON;
+// rokumasu_web_reference --icon SIZE OUT writes the window's icon at SIZE as raw RGBA, for the page's icons to be
+// compared with.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/scene.h"
+#include "window/icon.h"
 
 namespace {
 
@@ -145,11 +148,24 @@ std::optional<std::string> RecordStep(std::uint32_t seed, const std::string& dir
   return step + "]}";
 }
 
+// The icon's 0xAARRGGBB pixels as bytes R, G, B, A, row after row.
+void WriteIcon(int size, const std::string& path) {
+  std::vector<char> rgba;
+  for (const std::uint32_t argb : MakeIcon(size)) {
+    for (const int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<char>(argb >> shift));
+  }
+  std::ofstream(path, std::ios::binary).write(rgba.data(), static_cast<std::streamsize>(rgba.size()));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc == 2 && std::string(argv[1]) == "--layout") {
     std::cout << LayoutJson() << "\n";
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "--icon") {
+    WriteIcon(std::atoi(argv[2]), argv[3]);
     return 0;
   }
   if (argc < 3) {

@@ -3,10 +3,8 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
-#include <emscripten/html5.h>  // emscripten_get_device_pixel_ratio
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,23 +23,11 @@ using PageHandler = void (*)(int, int, double, double);
 // Whether the page has the canvas the game is drawn on.
 EM_JS(int, PageHasCanvas, (), { return document.getElementById("game") ? 1 : 0; });
 
-// The room the page leaves for the canvas, in device pixels.
-EM_JS(void, CanvasRoom, (int* room), {
-  const free = Module.canvasRoom ? Module.canvasRoom() : [innerWidth, innerHeight];
-  HEAP32[(room >> 2) + 0] = Math.floor(free[0] * devicePixelRatio);
-  HEAP32[(room >> 2) + 1] = Math.floor(free[1] * devicePixelRatio);
-});
-
-// Gives the canvas `width` × `height` pixels of its own, each one device
-// pixel, and has the page place it on whole device pixels.
-EM_JS(void, SizeCanvas, (int width, int height), {
-  const canvas = document.getElementById("game");
-  canvas.width = width;
-  canvas.height = height;
-  canvas.style.width = (width / devicePixelRatio) + "px";
-  canvas.style.height = (height / devicePixelRatio) + "px";
-  if (Module.placeCanvas) Module.placeCanvas();
-});
+// Has the page lay itself out for a picture of `width` × `height`: the
+// canvas's pixels, its place and size on the page, and the line beside it
+// (layout.js); returns the canvas pixels per picture pixel, `scale` where the
+// player asked for one, else the page's choice for the room it has.
+EM_JS(int, LayOutPage, (int width, int height, int scale), { return Module.layOut(width, height, scale); });
 
 // Puts the `width` × `height` RGBA pixels at `rgba` on the canvas at (x, y).
 // The canvas's context is looked up once, not for every block of every tick.
@@ -52,30 +38,39 @@ EM_JS(void, PutBlock, (const unsigned char* rgba, int x, int y, int width, int h
   c.putImageData(new ImageData(pixels, width, height), x, y);
 });
 
-// Where the canvas's top-left lies in the page's CSS pixels, and the device
-// pixels per CSS pixel.
+// Where the canvas's top-left lies in the page's CSS pixels, and the canvas
+// pixels per CSS pixel (the picture may be shrunk or enlarged by a fraction).
 EM_JS(void, CanvasOrigin, (double* origin), {
-  const box = document.getElementById("game").getBoundingClientRect();
+  const canvas = document.getElementById("game");
+  const box = canvas.getBoundingClientRect();
   HEAPF64[(origin >> 3) + 0] = box.left;
   HEAPF64[(origin >> 3) + 1] = box.top;
-  HEAPF64[(origin >> 3) + 2] = devicePixelRatio;
+  HEAPF64[(origin >> 3) + 2] = box.width > 0 ? canvas.width / box.width : 1;
 });
 
 // Has the page hand the game's `handler` its canvas's presses, the moves and
 // releases anywhere on the page (a press on the canvas keeps its moves coming
-// while held, as on the desktops) and the window's new sizes, each as
-// (PageEvent, buttons, clientX, clientY); or, with a null handler, stop. A
-// press is not handed on to the page: no text selection, no focus ring, no
-// scrolling by the middle button.
+// while held, as on the desktops), a finger or pen landing on the canvas, its
+// moves and its lifting, and the window's new sizes, each as (PageEvent,
+// buttons, clientX, clientY); or, with a null handler, stop. The mouse is
+// heard by its own events, which tell each button's press; a finger or pen by
+// pointer events, its first one alone. A press or landing is not handed on to
+// the page: no text selection, no focus ring, no scrolling by the middle
+// button, and no mouse events made up after a tap.
 EM_JS(void, ListenToPage, (PageHandler handler), {
-  const kind = {mousedown: 0, mousemove: 1, mouseup: 2, resize: 3};
-  const at = {mousedown: document.getElementById("game"), mousemove: document, mouseup: document, resize: window};
+  const kind = {mousedown: 0, mousemove: 1, mouseup: 2, resize: 3, pointerdown: 4, pointermove: 1, pointerup: 2,
+                pointercancel: 2};
+  const canvas = document.getElementById("game");
+  const at = {mousedown: canvas, mousemove: document, mouseup: document, resize: window, pointerdown: canvas,
+              pointermove: document, pointerup: document, pointercancel: document};
   if (Module.heard) for (const type in at) at[type].removeEventListener(type, Module.heard);
   Module.heard = null;
   if (!handler) return;
   const handle = getWasmTableEntry(handler);
   Module.heard = (e) => {
-    if (e.type === "mousedown") e.preventDefault();
+    if (e.pointerType !== undefined && (e.pointerType === "mouse" || !e.isPrimary)) return;
+    const pressed = e.type === "mousedown" || e.type === "pointerdown";
+    if (pressed) e.preventDefault();
     handle(kind[e.type], e.type === "mousedown" ? e.button : e.buttons || 0, e.clientX || 0, e.clientY || 0);
   };
   for (const type in at) at[type].addEventListener(type, Module.heard);
@@ -88,7 +83,7 @@ EM_JS(void, TellPageTheGameEnded, (), { if (Module.gameEnded) Module.gameEnded()
 namespace {
 
 // What the page's listeners hand the desktop, as ListenToPage numbers them.
-enum class PageEvent { kPress = 0, kMove = 1, kRelease = 2, kResize = 3 };
+enum class PageEvent { kPress = 0, kMove = 1, kRelease = 2, kResize = 3, kLanding = 4 };
 
 // The game's button from the DOM's number of the button pressed.
 MouseButton PressedButton(int dom_button) {
@@ -124,7 +119,7 @@ void PackBlock(const Surface& shown, const Rect& r, int scale, std::uint32_t* ou
 }
 
 // The browser calls the game back: on its timer, and on each of the page's
-// events, each a step of the frame loop; between them the page does
+// mouse, touch, pen and resize events, each a step of the frame loop; between them the page does
 // nothing, and while the title sleeps no timer is left running.
 class WebDesktop final : public Desktop {
  public:
@@ -141,7 +136,6 @@ class WebDesktop final : public Desktop {
   [[noreturn]] Input Wait(const FrameWait& wait) override;
 
  private:
-  int ScaleNow() const;
   void FitCanvas();
   void PutBlocks(const Surface& picture, std::span<const Rect> blocks);
   PicturePoint OnPicture(double client_x, double client_y) const;
@@ -155,6 +149,7 @@ class WebDesktop final : public Desktop {
 
   void ButtonPressed(int dom_button, double client_x, double client_y);
   void PointerMoved(int dom_buttons, double client_x, double client_y);
+  void Landed(double client_x, double client_y);
   void PageResized();
   // Called by the page's listeners (ListenToPage) for each event: a
   // PageEvent, the button pressed or the buttons held, the pointer's place.
@@ -176,24 +171,11 @@ class WebDesktop final : public Desktop {
   std::size_t block_words_ = 0;
 };
 
-// The factor ?scale= asks for, or the largest whole one the device pixel
-// ratio allows while the canvas fits the page's room, as on the desktops.
-int WebDesktop::ScaleNow() const {
-  if (setup_.scale > 0) return setup_.scale;
-  // Below a ratio of 2 the factor is 1 whatever the room, and the page is not
-  // made to lay itself out (before its first frame) to measure it.
-  const double ratio = emscripten_get_device_pixel_ratio();
-  if (ratio < 2) return WholeScale(ratio, client_width_, client_height_, ScreenRoom{});
-  int room[2] = {};
-  CanvasRoom(room);
-  return WholeScale(ratio, client_width_, client_height_, ScreenRoom{room[0], room[1], 0, 0});
-}
-
-// The scale chosen afresh for the client size and the page as they are now,
-// and the canvas sized to it.
+// The page laid out afresh for the client size and the window as they are
+// now, at the factor ?scale= asks for or the page's own choice, and the
+// canvas sized to it.
 void WebDesktop::FitCanvas() {
-  scale_ = ScaleNow();
-  SizeCanvas(client_width_ * scale_, client_height_ * scale_);
+  scale_ = std::clamp(LayOutPage(client_width_, client_height_, setup_.scale), 1, kMaxScale);
 }
 
 void WebDesktop::PutBlocks(const Surface& picture, std::span<const Rect> blocks) {
@@ -220,14 +202,14 @@ bool WebDesktop::Present(const Surface& picture, std::span<const Rect> changed, 
 }
 
 // The picture pixel under the pointer: the canvas pixel under it, from CSS
-// pixels from the canvas's corner times device pixels per CSS pixel (the
-// canvas lies on whole device pixels), over the scale.
+// pixels from the canvas's corner times canvas pixels per CSS pixel, over the
+// scale.
 PicturePoint WebDesktop::OnPicture(double client_x, double client_y) const {
   double origin[3] = {};
   CanvasOrigin(origin);
-  const auto x = static_cast<int>(std::lround((client_x - origin[0]) * origin[2]));
-  const auto y = static_cast<int>(std::lround((client_y - origin[1]) * origin[2]));
-  return PictureAt(Placement{0, 0, scale_}, x, y);
+  const double per_picture_pixel = origin[2] / scale_;
+  return PicturePoint{static_cast<float>((client_x - origin[0]) * per_picture_pixel),
+                      static_cast<float>((client_y - origin[1]) * per_picture_pixel)};
 }
 
 void WebDesktop::ButtonPressed(int dom_button, double client_x, double client_y) {
@@ -244,6 +226,17 @@ void WebDesktop::PointerMoved(int dom_buttons, double client_x, double client_y)
   const PicturePoint p = OnPicture(client_x, client_y);
   if (held_ == 0 && !OnCanvas(p)) return;
   StepWith(Input::Pointer({PointerEvent::Kind::kMove, ButtonsHeld(dom_buttons), p.x, p.y}));
+}
+
+// A finger or pen landing on the canvas is the pointer moving there and the
+// left button pressed there, at once: a press acts where it lands, on the
+// title as on the board.
+void WebDesktop::Landed(double client_x, double client_y) {
+  held_ |= ButtonCode(MouseButton::kLeft);
+  const PicturePoint p = OnPicture(client_x, client_y);
+  Input input = Input::Pointer({PointerEvent::Kind::kMove, held_, p.x, p.y});
+  input.pointer.push_back({PointerEvent::Kind::kPress, ButtonCode(MouseButton::kLeft), p.x, p.y});
+  StepWith(std::move(input));
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another
@@ -271,6 +264,9 @@ void WebDesktop::OnPageEvent(int kind, int buttons, double x, double y) {
       break;
     case PageEvent::kResize:
       listening->PageResized();
+      break;
+    case PageEvent::kLanding:
+      listening->Landed(x, y);
       break;
   }
 }

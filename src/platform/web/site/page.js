@@ -1,29 +1,13 @@
 // The page around the game: loads the face and starts the game once it has, passes the query's seed and scale on,
-// keeps the canvas in the middle on whole device pixels, and says when the game has ended or could not start. Built
-// into rokumasu.js ahead of emscripten's runtime, inside StartRokumasu, as what the module is given: one script
-// fewer to fetch, shrunk with the rest.
+// has the page laid out for the game's picture (layout.js), says when the game has ended or could not start, and
+// once the game is on screen has the site's files kept for starts without the network (sw.js). Built into
+// rokumasu.js ahead of emscripten's runtime, inside StartRokumasu, as what the module is given: one script fewer to
+// fetch, shrunk with the rest.
 (() => {
   'use strict';
   const canvas = document.getElementById('game');
   const how = document.getElementById('how');
   const query = new URLSearchParams(location.search);
-
-  // The room the canvas has: the window less the line under it.
-  function canvasRoom() { return [innerWidth, Math.max(0, innerHeight - how.offsetHeight)]; }
-
-  // The canvas and the line under it in the middle of the window, the
-  // canvas's corner on a whole device pixel so that every game pixel is a
-  // crisp square of them.
-  function placeCanvas() {
-    const ratio = devicePixelRatio;
-    const width = canvas.width / ratio, height = canvas.height / ratio;
-    const [roomWidth, roomHeight] = canvasRoom();
-    const left = Math.max(0, Math.floor(((roomWidth - width) / 2) * ratio) / ratio);
-    const top = Math.max(0, Math.floor(((roomHeight - height) / 2) * ratio) / ratio);
-    canvas.style.left = left + 'px';
-    canvas.style.top = top + 'px';
-    how.style.top = top + height + 'px';
-  }
 
   function showOnly(shown) {
     for (const element of [canvas, how, document.getElementById('ended'), document.getElementById('problem')]) {
@@ -42,16 +26,23 @@
     showOnly(document.getElementById('ended'));
   }
 
-  const face = new FontFace('VL Gothic', 'url(vlgothic-subset.ttf)');
-  document.fonts.add(face);
-  const faceLoaded = face.load();
+  // The face the page's style names (page.css), which the page has been
+  // fetching since it was read; once it has come, the line on how to play
+  // may wrap anew in it.
+  const faceLoaded = document.fonts.load('1em "VL Gothic"').then((faces) => {
+    if (!faces.length) throw new Error('no face');
+    layOutGame();
+  });
 
   const args = [];
   if (query.has('scale')) args.push('--scale', query.get('scale'));
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  // The game sizes the canvas and has it placed once the face has loaded, so
-  // that the page is laid out once, in its own face.
-  addEventListener('resize', placeCanvas);
+
+  // A worker keeps the site's files, once the game has started: a page the
+  // host serves without one, or a browser that refuses it, plays as before.
+  function keepFiles() {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 
   Object.assign(Module, {
     arguments: args,
@@ -66,13 +57,13 @@
         );
       },
     ],
+    postRun: [keepFiles],
     print: (line) => console.log(line),
     // The program's own refusals (a ?scale it cannot take) take the game's
     // place; what the runtime says besides goes to the console.
     printErr: (line) => (line.startsWith('rokumasu: ') ? showProblem(line) : console.warn(line)),
     onAbort: (what) => showProblem('ゲームが止まりました: ' + what),
-    canvasRoom,
-    placeCanvas,
+    layOut: layOutGame,
     gameEnded,
     showProblem,
   });
