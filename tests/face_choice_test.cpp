@@ -44,10 +44,14 @@ class ScopedVariable {
 };
 
 // The system's whole configuration, as fontconfig reads it by default.
+// Asked of a configuration of the test's own, which it frees: fontconfig's
+// current one would be made for the asking and kept to the end.
 std::string SystemsFontsConf() {
-  FcChar8* name = FcConfigGetFilename(nullptr, nullptr);
+  FcConfig* config = FcConfigCreate();
+  FcChar8* name = FcConfigGetFilename(config, nullptr);
   const std::string path = name ? reinterpret_cast<const char*>(name) : "";
   FcStrFree(name);
+  FcConfigDestroy(config);
   return path;
 }
 
