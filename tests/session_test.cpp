@@ -22,6 +22,9 @@ TEST(FirstLine, IsTheFirstLineWithSomethingToRead) {
       {"after a newline", "\nMaximum number of clients reached\n", "Maximum number of clients reached"},
       {"after blank lines", "\n  \n\n reason \n", "reason"},
       {"without its control characters", "\x1B[31mred\x1B[0m\r\n", "[31mred[0m"},
+      {"without controls beyond ASCII's or bytes of no character", "a\xC2\x9B" "31mb\x9B" "c \xE2\x80\xA8" "d\xFF\n",
+       "a31mbc d"},
+      {"with its letters beyond ASCII", "\xC3\xA9t\xC3\xA9 \xE3\x83\xAD\n", "\xC3\xA9t\xC3\xA9 \xE3\x83\xAD"},
       {"nothing said", "", ""},
       {"blank lines only", "\n \n", ""},
   };
@@ -59,6 +62,30 @@ TEST_F(RefusedLineTest, NamesTheReasonAndTheAdviceThatFitsIt) {
             "the X server at DISPLAY ':5' refused the connection (Invalid MIT-MAGIC-COOKIE-1 key); start the game as "
             "the desktop's own user, or with its XAUTHORITY");
   EXPECT_EQ(NoDisplayLine("", ""), "no X server answers at DISPLAY ':5'; start the game from a desktop session");
+}
+
+// The driver SDL_VIDEODRIVER names is repeated once, quoted as the session's
+// values are, and SDL's error after it with nothing that acts on the terminal.
+TEST_F(RefusedLineTest, NamesTheDriverOnceAndSafely) {
+  struct Case {
+    const char* name;
+    const char* driver;
+    const char* why;  // SDL's error
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a driver that is not there", "x11", "x11 not available", "no display found (SDL_VIDEODRIVER='x11': not available)"},
+      {"one that retitles the terminal", "x\x1B]0;t\a", "x\x1B]0;t\a not available",
+       "no display found (SDL_VIDEODRIVER='x\\x1B]0;t\\x07': not available)"},
+      {"an error that does not repeat it", "x11", "Couldn't\nfind\x1B",
+       "no display found (SDL_VIDEODRIVER='x11': Couldn't)"},
+      {"a stand-in, named in capitals", "OFFSCREEN", "", "no display found (SDL_VIDEODRIVER='OFFSCREEN' shows no window)"},
+      {"a stand-in, mixed case", "Dummy", "", "no display found (SDL_VIDEODRIVER='Dummy' shows no window)"},
+  };
+  for (const Case& c : cases) {
+    setenv("SDL_VIDEODRIVER", c.driver, 1);
+    EXPECT_EQ(NoDisplayLine("", c.why), c.line) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 
 namespace {
 
-// A character that would move the cursor, recolour or retitle the terminal,
-// or end the line, if it were printed as it is.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
-
 // \xNN for a byte or a code below 0x100, else \uNNNN (more digits where
 // the code needs them), in capital hex digits.
 void AppendEscaped(unsigned code, std::string& out) {
@@ -22,6 +18,10 @@ void AppendEscaped(unsigned code, std::string& out) {
 
 }  // namespace
 
+bool ActsOnTheTerminal(char32_t ch) {
+  return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029;
+}
+
 std::string Echoed(std::string_view word, std::size_t characters) {
   std::string out = "'";
   std::size_t shown = 0, counted = 0;
@@ -32,7 +32,7 @@ std::string Echoed(std::string_view word, std::size_t characters) {
     if (shown == characters) continue;
     ++shown;
     const std::optional<char32_t> ch = step.ch;
-    if (!ch || IsControl(*ch)) {
+    if (!ch || ActsOnTheTerminal(*ch)) {
       AppendEscaped(ch ? static_cast<unsigned>(*ch) : static_cast<unsigned char>(bytes[0]), out);
       continue;
     }

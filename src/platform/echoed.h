@@ -13,3 +13,7 @@ inline constexpr std::size_t kEchoedCharacters = 40;
 // newline, an escape) or is no UTF-8 written as \xNN or \uNNNN, so that the
 // line it is put in stays one line.
 std::string Echoed(std::string_view word, std::size_t characters = kEchoedCharacters);
+
+// Whether `ch` would move the cursor, recolour or retitle the terminal, or
+// end the line, if it were printed as it is.
+bool ActsOnTheTerminal(char32_t ch);

@@ -10,13 +10,14 @@
 std::int64_t NowUs();
 
 // ROKUMASU_TICK_TRACE=1 has the game say on stderr when each tick is
-// delivered and when pixels reach the window: "tick" or "present", the steady
-// and the wall clock in ms, and for a tick the steady time it fell due. Each
+// delivered and when pixels are sent to the window (on X flushed to the
+// server, which draws them soon after): "tick" or "present", the steady and
+// the wall clock in ms, and for a tick the steady time it fell due. Each
 // does nothing unless the trace was asked for. The game never waits for the
 // reader: a line it cannot take at once is dropped, and "dropped N" comes
 // before the next line it takes.
 void TraceTick(std::int64_t due_us);  // called by the frame loop as it delivers a tick
-void TracePresent();                  // called by a desktop once pixels have reached its window
+void TracePresent();                  // called by the frame loop once the desktop has sent the pixels
 
 // Called for each line of the trace: `kind` ("tick", "present"), then each
 // of the times in milliseconds with three decimals, from microseconds, and

@@ -1,4 +1,4 @@
-// Work done beside the game's thread of play: on a thread of its own where the system can start one, else at once.
+// Work done beside the game's thread of play: on a thread of its own where that pays (Windows), else at once.
 #pragma once
 
 #include <memory>
@@ -6,7 +6,7 @@
 class WorkBeside {
  public:
   // Called to have `work(context)` done: on a thread of its own where the
-  // system can start one, else here, before this returns.
+  // system's file says that pays, else here, before this returns.
   WorkBeside(void (*work)(void* context), void* context);
   // Waits for the work to end, if Finish has not.
   ~WorkBeside();

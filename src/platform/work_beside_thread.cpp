@@ -1,4 +1,4 @@
-// Work done beside the game's thread of play, on a thread of its own: the systems that have threads (Linux, Windows).
+// Work done beside the game's thread of play, on a thread of its own: on Windows the face opens as the window does.
 #include <exception>
 #include <system_error>
 #include <thread>

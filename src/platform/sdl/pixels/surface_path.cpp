@@ -1,4 +1,4 @@
-// The two pixel paths that draw into an SDL surface of the window's pixels: the copy, the margin, the update.
+// Drawing into an SDL surface of the window's pixels: the copy, the margin, the update.
 #include "platform/sdl/pixels/surface_path.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
-// What the two pixel paths that draw into an SDL surface of the window's pixels share: the copy, the margin and
-// telling the window which blocks to update.
+// The pixel path that draws into an SDL surface of the window's pixels (window_surface_path.cpp says which): the
+// copy, the margin and telling the window which blocks to update.
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-// Drawing through SDL's window surface, the window's own framebuffer: the path of most X and other screens.
+// Drawing through SDL's window surface, the window's own framebuffer: the path off X wherever SDL gives one.
 #include "platform/sdl/pixels/surface_path.h"
 
 namespace {

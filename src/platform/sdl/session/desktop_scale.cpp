@@ -1,6 +1,6 @@
 // Reads the desktop's scale for the game's window: GDK_SCALE, Xft.dpi from the X resources, the pixel ratio.
 #include "platform/sdl/x11/window_of.h"
-// This needs Xlib, which x_window_of.h brings in.
+// This needs Xlib, which window_of.h brings in.
 #include <X11/Xresource.h>
 
 #include "platform/sdl/session/desktop_scale.h"

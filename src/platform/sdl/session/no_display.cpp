@@ -5,8 +5,15 @@
 #include "platform/echoed.h"
 #include "platform/sdl/session/descriptors.h"
 #include "platform/sdl/session/session_variable.h"
+#include "platform/text.h"
 
+// Xlib's font and glyph ids are renamed while its headers are read, as in
+// x11/window_of.h: the game's text has a Font and a Glyph of its own.
+#define Font XlibFont
+#define Glyph XlibGlyph
 #include <SDL_syswm.h>
+#undef Font
+#undef Glyph
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -20,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -66,12 +74,15 @@ std::string AdviceFor(const std::string& reason) {
 
 std::string FirstLine(const std::string& said) {
   std::string line;
-  for (const char c : said) {
-    if (c == '\n') {
+  for (std::size_t i = 0; i < said.size();) {
+    const Utf8Step step = DecodeUtf8At(said, i);
+    const std::string_view bytes = std::string_view(said).substr(i, step.length);
+    i += step.length;
+    if (step.ch == U'\n') {
       if (line.find_first_not_of(' ') != std::string::npos) break;
       line.clear();  // a line of nothing to read
-    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-      line += c;
+    } else if (step.ch && !ActsOnTheTerminal(*step.ch)) {
+      line += bytes;
     }
   }
   const std::size_t first = line.find_first_not_of(' ');
@@ -83,7 +94,8 @@ bool NoSession() {
 }
 
 bool ShowsNothing(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  // SDL takes a driver's name in any case.
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
 }
 
 bool WithStderrKept(const std::function<bool()>& start, std::string& said) {
@@ -121,7 +133,13 @@ void PassOn(const std::string& said) {
 std::string NoDisplayLine(const std::string& said, const std::string& why) {
   if (const char* driver = SessionVariable("SDL_VIDEODRIVER")) {
     const std::string chosen = "no display found (SDL_VIDEODRIVER=" + Echoed(driver);
-    return ShowsNothing(driver) ? chosen + " shows no window)" : chosen + ": " + why + ")";
+    if (ShowsNothing(driver)) return chosen + " shows no window)";
+    // SDL's error begins with the name as it was given, which the line has
+    // given once already, quoted.
+    const std::string_view rest = std::string_view(why).starts_with(driver)
+                                      ? std::string_view(why).substr(std::strlen(driver))
+                                      : std::string_view(why);
+    return chosen + ": " + FirstLine(std::string(rest)) + ")";
   }
   const char* x = SessionVariable("DISPLAY");
   const char* wayland = SessionVariable("WAYLAND_DISPLAY");

@@ -9,7 +9,7 @@
 #include "platform/sdl/session/session_variable.h"
 
 namespace {
-// An address libdbus takes for no bus at all: it connects to nothing and starts nothing.
+// An address of no transport libdbus knows: a connection to it fails at once, and no bus is started for it.
 constexpr char kNoBus[] = "disabled:";
 
 bool SessionBusListens() {

@@ -1,6 +1,6 @@
 // The game's window on X: its caption, its frame and monitors, and presses at their own positions.
 #include "platform/sdl/x11/window_of.h"
-// Read as x_window_of.h reads Xlib: Xrender.h, which Xrandr.h brings in, has a Glyph too.
+// Read as window_of.h reads Xlib: Xrender.h, which Xrandr.h brings in, has a Glyph too.
 #define Font XlibFont
 #define Glyph XlibGlyph
 #include <X11/Xatom.h>

@@ -11,7 +11,6 @@
 #undef Font
 #undef Glyph
 
-#include <bit>
 #include <optional>
 
 struct XWindowOf {
@@ -25,10 +24,4 @@ inline std::optional<XWindowOf> XWindowFor(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
   return XWindowOf{info.info.x11.display, info.info.x11.window};
-}
-
-// Whether the pixels of `image` lie in memory in this machine's byte order,
-// so that they can be written as the machine's own words.
-inline bool InHostOrder(const XImage& image) {
-  return (std::endian::native == std::endian::little) == (image.byte_order == LSBFirst);
 }
