@@ -32,15 +32,18 @@ TYPES = {
 class SiteServer:
     """The site at http://127.0.0.1:PORT/PREFIX/, in a thread of its own; every request is kept in `requests` as
     (path, status). `extra` maps further paths under the prefix to (type, bytes) served beside the site's files,
-    `rewrite` may change a file's bytes as they are served, and `types` may give other types by file extension.
-    `site` may be pointed at another directory while it serves."""
+    `rewrite` may change a file's bytes as they are served, `types` may give other types by file extension, and
+    `moved` maps paths under the prefix to the ones they are sent on to (a permanent redirect, the query kept), as
+    some hosts send a folder's index.html to the folder. `site` may be pointed at another directory while it
+    serves."""
 
-    def __init__(self, site, port=0, prefix="/", extra=None, rewrite=None, types=None):
+    def __init__(self, site, port=0, prefix="/", extra=None, rewrite=None, types=None, moved=None):
         self.site = os.path.abspath(site)
         self.prefix = prefix if prefix.endswith("/") else prefix + "/"
         self.extra = extra or {}
         self.rewrite = rewrite
         self.types = dict(TYPES, **(types or {}))
+        self.moved = moved or {}
         self.requests = []
         server = self
 
@@ -52,7 +55,16 @@ class SiteServer:
                 self.reply(with_body=False)
 
             def reply(self, with_body):
-                status, kind, body = server.answer(self.path.split("?", 1)[0])
+                path, _, query = self.path.partition("?")
+                if path[len(server.prefix):] in server.moved and path.startswith(server.prefix):
+                    server.requests.append((self.path, 301))
+                    self.send_response(301)
+                    self.send_header("Location", server.prefix + server.moved[path[len(server.prefix):]] +
+                                     ("?" + query if query else ""))
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                status, kind, body = server.answer(path)
                 # Compressed as hosts compress, all but the pictures that are
                 # compressed already.
                 packed = status == 200 and kind != "image/png" and "gzip" in self.headers.get("Accept-Encoding", "")

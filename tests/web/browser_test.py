@@ -165,11 +165,11 @@ class PageTest(unittest.TestCase):
         return tuple(round(at) for at in self.on_viewport(x, y))
 
     def on_viewport(self, x, y):
-        """Where in the viewport's CSS pixels game pixel (x, y) lies: its top-left corner."""
-        left, top, per_pixel = self.browser.run(
+        """Where in the viewport's CSS pixels game pixel (x, y) lies, as the player sees it: its top-left corner."""
+        left, top, across, down = self.browser.run(
             "const c = document.getElementById('game'), box = c.getBoundingClientRect();"
-            f"return [box.left, box.top, box.width / {pictures.WIDTH}];")
-        return left + x * per_pixel, top + y * per_pixel
+            f"return [box.left, box.top, box.width / {pictures.WIDTH}, box.height / {pictures.HEIGHT}];")
+        return left + x * across, top + y * down
 
     def tap(self, x, y):
         """A finger on the middle of game pixel (x, y), lifted at once."""
@@ -255,6 +255,17 @@ class PageTest(unittest.TestCase):
             self.press(*cell_middle(col, row), button=2 if col % 2 else 0)
             self.follow(reference, step)
         return reference
+
+    def play_a_move(self, press):
+        """A game of seed 7 started from the title and a panel placed near a cell's corner, each by `press` on a
+        game pixel: a press mapped a few game pixels wrong lands on the next cell or none."""
+        reference = Reference(7, "endless", [(2, 2)])
+        self.wait_until(self.title_shown, "the title")
+        press(*menu_point(0))
+        self.follow(reference, reference.steps()[0])
+        x0, y0, _, _ = LAYOUT["board"]
+        press(x0 + 2 * LAYOUT["cell"] + 2, y0 + 2 * LAYOUT["cell"] + 2)
+        self.follow(reference, reference.steps()[1])
 
 
 class TitleTest(PageTest):
@@ -602,19 +613,22 @@ class FitTest(PageTest):
                     self.check_fit(screen, takes, self.browser.run(MEASURE_PAGE))
                 self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
 
+    def test_a_phone_turned_fits_again_and_its_taps_land_where_they_are_seen(self):
+        if ARGS.browser != "chromium":
+            self.skipTest("only Chromium emulates a phone turning")
+        for held, turned, takes in [(Screen(844, 390, 3), Screen(390, 844, 3), "width"),
+                                    (Screen(390, 844, 3), Screen(844, 390, 3), "height"),
+                                    (Screen(568, 320, 2), Screen(320, 568, 2), "width")]:
+            with self.subTest(turned=f"{held} to {turned}"):
+                self.start("seed=7", screen=held)
+                self.browser.emulate(turned)
+                self.wait_until(lambda: self.browser.run(MEASURE_PAGE)["innerHeight"] == turned.height,
+                                "the page to be laid out for the turned screen")
+                self.check_fit(turned, takes, self.browser.run(MEASURE_PAGE))
+                self.play_a_move(self.tap)
+
 
 class TapTest(PageTest):
-    def play_a_move(self, press):
-        """A game started from the title and a panel placed near a cell's corner, each by `press` on a game pixel:
-        a press mapped a few game pixels wrong lands on the next cell or none."""
-        reference = Reference(7, "endless", [(2, 2)])
-        self.wait_until(self.title_shown, "the title")
-        press(*menu_point(0))
-        self.follow(reference, reference.steps()[0])
-        x0, y0, _, _ = LAYOUT["board"]
-        press(x0 + 2 * LAYOUT["cell"] + 2, y0 + 2 * LAYOUT["cell"] + 2)
-        self.follow(reference, reference.steps()[1])
-
     def test_taps_start_a_game_and_place_on_the_tapped_cell(self):
         for screen in [screen for screen, _ in fits(ARGS.browser) if screen.mobile]:
             with self.subTest(screen=str(screen)):
@@ -698,6 +712,12 @@ def rebuild(site, out, change):
                     os.path.join(out, "sw.js")] + files, check=True)
 
 
+def build_digest(site):
+    """The digest the site's worker names its build by."""
+    with open(os.path.join(site, "sw.js")) as f:
+        return re.search(r"const BUILD = '([0-9a-f]+)'", f.read()).group(1)
+
+
 def mark_new_build(site):
     """The script sets a mark the test can read, and the program carries a section of its own at its end."""
     with open(os.path.join(site, "rokumasu.js"), "a") as f:
@@ -739,7 +759,9 @@ class NewBuildTest(PageTest):
         return build, digests
 
     def builds_kept(self):
-        return len([name for name in self.browser.run("return caches.keys()") if not name.endswith(" pages")])
+        """The digests of the builds the site's caches keep, each cache named by its build's."""
+        return [name.rsplit(" ", 1)[1] for name in self.browser.run("return caches.keys()")
+                if not name.endswith(" pages")]
 
     def worker_states(self):
         return self.browser.run("return navigator.serviceWorker.getRegistration().then((r) => r ? "
@@ -773,7 +795,7 @@ class NewBuildTest(PageTest):
             if build == "new":
                 break
         self.assertEqual(build, "new", "the new build does not serve")
-        self.wait_until(lambda: self.builds_kept() == 1, "the old build to be dropped")
+        self.wait_until(lambda: self.builds_kept() == [build_digest(self.new)], "the old build to be dropped")
 
     def test_a_site_serving_files_of_two_builds_has_neither_kept_nor_mixed(self):
         mixed = os.path.join(self.builds, "mixed")
@@ -791,7 +813,7 @@ class NewBuildTest(PageTest):
         self.browser.open(self.url("seed=3"))
         self.wait_until_drawn()
         self.assertEqual(self.served(), ("old", file_digests(self.old, self.files)))
-        self.assertEqual(self.builds_kept(), 1)
+        self.assertEqual(self.builds_kept(), [build_digest(self.old)])
         self.checks_page = False  # the browser logs the worker's failed install
         if self.recorded():
             self.assertEqual(self.record()["errors"], [], "the page met errors")
@@ -837,6 +859,17 @@ class StaticHostTest(PageTest):
         # The runtime says on the console that it compiles the program from its bytes instead.
         self.browser.run("const r = window.rokumasuTest; r.errors = r.errors.filter("
                          "(line) => !/wasm streaming compile failed|falling back to ArrayBuffer/.test(line));")
+
+    def test_a_host_that_sends_the_page_to_its_folder_starts_it_again_from_the_kept_files(self):
+        self.server.stop()
+        self.server = serve_site.SiteServer(ARGS.site, prefix=PREFIX, extra={HOOKS: ("text/javascript", self.hooks)},
+                                            rewrite=with_hooks, moved={"index.html": ""}).start()
+        reference = Reference(5, "endless")
+        self.start("seed=5")
+        self.wait_until(self.kept, "the site's files to be kept")
+        self.browser.open(self.url("seed=5"))
+        self.wait_until_drawn()
+        self.assert_looks_like(self.wait_until(self.title_shown, "the title"), reference.title(), "the title")
 
     def test_the_server_answers_head_and_lets_the_browser_keep_its_pages(self):
         for name in ["index.html", "rokumasu.wasm"]:

@@ -82,11 +82,15 @@ class Chromium:
             raise RuntimeError("Chromium did not start: " +
                                chromium_failure(error, driver_log, localhost_resolves())) from error
         if screen:
-            self.cdp("Emulation.setDeviceMetricsOverride",
-                     {"width": screen.width, "height": screen.height, "deviceScaleFactor": screen.ratio,
-                      "mobile": screen.mobile, "screenWidth": screen.width, "screenHeight": screen.height})
-            if screen.mobile:
-                self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+            self.emulate(screen)
+
+    def emulate(self, screen):
+        """The page shown on `screen` from now on, as a phone turned or a window moved to another screen."""
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": screen.width, "height": screen.height, "deviceScaleFactor": screen.ratio,
+                  "mobile": screen.mobile, "screenWidth": screen.width, "screenHeight": screen.height})
+        if screen.mobile:
+            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def open(self, url):
         self.driver.get(url)

@@ -39,13 +39,15 @@ EM_JS(void, PutBlock, (const unsigned char* rgba, int x, int y, int width, int h
 });
 
 // Where the canvas's top-left lies in the page's CSS pixels, and the canvas
-// pixels per CSS pixel (the picture may be shrunk or enlarged by a fraction).
+// pixels per CSS pixel across and down (the picture may be shrunk or
+// enlarged by a fraction, and for a moment by another one down).
 EM_JS(void, CanvasOrigin, (double* origin), {
   const canvas = document.getElementById("game");
   const box = canvas.getBoundingClientRect();
   HEAPF64[(origin >> 3) + 0] = box.left;
   HEAPF64[(origin >> 3) + 1] = box.top;
   HEAPF64[(origin >> 3) + 2] = box.width > 0 ? canvas.width / box.width : 1;
+  HEAPF64[(origin >> 3) + 3] = box.height > 0 ? canvas.height / box.height : 1;
 });
 
 // Has the page hand the game's `handler` its canvas's presses, the moves and
@@ -205,11 +207,10 @@ bool WebDesktop::Present(const Surface& picture, std::span<const Rect> changed, 
 // pixels from the canvas's corner times canvas pixels per CSS pixel, over the
 // scale.
 PicturePoint WebDesktop::OnPicture(double client_x, double client_y) const {
-  double origin[3] = {};
+  double origin[4] = {};
   CanvasOrigin(origin);
-  const double per_picture_pixel = origin[2] / scale_;
-  return PicturePoint{static_cast<float>((client_x - origin[0]) * per_picture_pixel),
-                      static_cast<float>((client_y - origin[1]) * per_picture_pixel)};
+  return PicturePoint{static_cast<float>((client_x - origin[0]) * origin[2] / scale_),
+                      static_cast<float>((client_y - origin[1]) * origin[3] / scale_)};
 }
 
 void WebDesktop::ButtonPressed(int dom_button, double client_x, double client_y) {

@@ -85,12 +85,12 @@
     }
     canvas.style.left = onDevice(left) + 'px';
     canvas.style.top = onDevice(top) + 'px';
+    // A line left out keeps a place in the room, unseen.
     how.style.visibility = line ? '' : 'hidden';
-    if (line) {
-      how.style.left = line[0] + 'px';
-      how.style.top = line[1] + 'px';
-      how.style.width = line[2] + 'px';
-    }
+    line = line || [0, 0, room[0]];
+    how.style.left = line[0] + 'px';
+    how.style.top = line[1] + 'px';
+    how.style.width = line[2] + 'px';
     return scale;
   }
 

@@ -37,7 +37,10 @@ async function keep() {
   const program = await Promise.all(responses.slice(1).map((response) => response.clone().arrayBuffer()));
   if (await digest(program) !== PROGRAM) throw new Error('the site serves files of more than one build');
   const cache = await caches.open(CACHE);
-  await Promise.all(responses.map((response, i) => cache.put(FILES[i], response)));
+  // A file the host sent on to another address (the page to its folder's) is kept as if it had come at once: a
+  // browser answers no page with an answer it was redirected to.
+  const kept = responses.map((response) => (response.redirected ? new Response(response.body, response) : response));
+  await Promise.all(kept.map((response, i) => cache.put(FILES[i], response)));
 }
 
 self.addEventListener('install', (event) => event.waitUntil(keep()));
