@@ -114,6 +114,10 @@ class WindowManager {
       }
       DoWhatFellDue();
       XFlush(d_);
+      // What Xlib read while the due work waited for a reply lies in its
+      // queue, not on the socket: the socket is waited on only once that is
+      // handled.
+      if (XQLength(d_) > 0) continue;
       pollfd in{.fd = ConnectionNumber(d_), .events = POLLIN, .revents = 0};
       poll(&in, 1, TimeToNext());
     }
