@@ -56,7 +56,8 @@ TEST(IgnoredMovesTest, AWindowManagerThatIgnoresMovesIsAskedOnce) {
   ASSERT_TRUE(game.ChooseMenuItem(0, 1));
   EXPECT_TRUE(game.WaitUntilShown([](const Surface& shot) { return ShowsModeName(shot, "HITASURA"); }));
   const std::vector<unsigned long> asked = game.X().Cardinals(game.X().Root(), "_ROKUMASU_MOVES_ASKED");
-  EXPECT_LE(asked.empty() ? 0 : asked[0], 1u) << "moves asked of a window manager that ignores them";
+  ASSERT_FALSE(asked.empty()) << "the window manager counted no moves";
+  EXPECT_EQ(asked[0], 1u) << "moves asked of a window manager that ignores them";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Starting, signalling, waiting for and killing the programs the tests run.
 #include "child_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -150,4 +152,32 @@ std::vector<std::string> WithStderrTo(const std::string& path, const std::vector
   std::vector<std::string> command{"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", path};
   command.insert(command.end(), argv.begin(), argv.end());
   return command;
+}
+
+std::vector<std::string> ProcessesWith(const std::string& entry) {
+  std::vector<std::string> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* e = readdir(proc)) {
+    const std::string pid = e->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream variables("/proc/" + pid + "/environ", std::ios::binary);
+    bool has = false;
+    for (std::string variable; !has && std::getline(variables, variable, '\0');) has = variable == entry;
+    if (!has) continue;
+    std::string name;
+    std::getline(std::ifstream("/proc/" + pid + "/comm"), name);
+    found.push_back(pid + " " + name);
+  }
+  closedir(proc);
+  return found;
+}
+
+void KillProcessesWith(const std::string& entry) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (std::vector<std::string> left = ProcessesWith(entry); !left.empty(); left = ProcessesWith(entry)) {
+    for (const std::string& p : left) kill(std::stoi(p), SIGKILL);
+    if (std::chrono::steady_clock::now() > deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }

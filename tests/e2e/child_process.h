@@ -58,6 +58,15 @@ class ChildProcess {
 // a test that reads what a program said.
 std::vector<std::string> WithStderrTo(const std::string& path, const std::vector<std::string>& argv);
 
+// The processes whose environment holds `entry` (NAME=value), as "pid
+// name": a program given it and all that it started, which inherit it, even
+// those that left its process group (a daemon's setsid).
+std::vector<std::string> ProcessesWith(const std::string& entry);
+
+// Kills the processes ProcessesWith(`entry`) finds and waits, up to a
+// second, until none is left.
+void KillProcessesWith(const std::string& entry);
+
 // Runs a short command to its end, killing it after `timeout`; its exit
 // status, or nothing when it had to be killed.
 std::optional<ExitStatus> RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,

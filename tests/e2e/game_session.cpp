@@ -169,6 +169,7 @@ GameSession::~GameSession() {
   x_.reset();
   game_.reset();
   window_manager_.reset();
+  if (!window_manager_home_.empty()) KillProcessesWith("ROKUMASU_E2E_WINDOW_MANAGER=" + window_manager_home_.string());
   screen_.reset();
   compositor_.reset();
   sway_.reset();
@@ -246,6 +247,10 @@ const std::string& GameSession::DisplayName() const {
   std::vector<std::string> env = EnvironmentFor(screen_->Name());
   SetVariable(env, "HOME", home);
   SetVariable(env, "XDG_CONFIG_HOME", home + "/.config");
+  // What it starts of its own (enlightenment's daemons leave its process
+  // group) is known by the home it was given, and writes its files there.
+  SetVariable(env, "ROKUMASU_E2E_WINDOW_MANAGER", home);
+  SetVariable(env, "TMPDIR", home);
   for (const auto& [variable, value] : start->environment) SetVariable(env, variable, WithHome(value, home));
   std::vector<std::string> command;
   for (const std::string& word : start->command) command.push_back(WithHome(word, home));
