@@ -49,6 +49,11 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
+// Run before a game that is to have the descriptors it opens itself only:
+// none the test process left open.
+#define ROKUMASU_OWN_DESCRIPTORS_ONLY \
+  "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ $n -gt 2 ] && eval \"exec $n>&-\"; done; "
+
 // A cookie file of one MIT-MAGIC-COOKIE-1 for any display (family FamilyWild).
 void WriteCookie(const std::filesystem::path& path, char fill) {
   const auto field = [](std::string text) {
@@ -187,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "ulimit -n 4;",
                 "too few open files: the process may have only 4 \\(ulimit -n\\), too few for the game's face and "
                 "display; raise the limit \\(ulimit -n 1024\\)$"},
+        // One fewer than DescriptorsTest's.
+        Refusal{"OneFileTooFew",
+                Server::kX,
+                {},
+                ROKUMASU_OWN_DESCRIPTORS_ONLY "ulimit -n 6;",
+                "too few open files: the process may have only 6 \\(ulimit -n\\), too few for the game's face and "
+                "display; raise the limit \\(ulimit -n 1024\\)$"},
         // Out of memory: at 26 MB a failed allocation once ended the game
         // unexplained (std::bad_alloc); while the face was opened on a
         // thread of its own, fontconfig crashed at 34 MB reading its
@@ -217,8 +229,7 @@ TEST(DescriptorsTest, ExactlyEnoughFilesStartTheGame) {
 #endif
   GameSession game;
   LaunchOptions options;
-  // The game's own descriptors only: none the test process left open.
-  options.shell = "for fd in /proc/$$/fd/*; do n=${fd##*/}; [ $n -gt 2 ] && eval \"exec $n>&-\"; done; ulimit -n 7;";
+  options.shell = ROKUMASU_OWN_DESCRIPTORS_ONLY "ulimit -n 7;";
   ASSERT_TRUE(game.Launch(options));
   EXPECT_TRUE(game.StartGame(GameMode::Endless, 1));
 }
