@@ -60,6 +60,12 @@ TEST_P(OutOfMemoryTest, AnyAllocationThatFailsIsSaidInOneLine) {
   command.insert(command.end(), answering.args.begin(), answering.args.end());
   std::vector<std::string> env = EnvironmentWithoutDisplay();
   SetVariable(env, "ROKUMASU_FAILED_ALLOCATION_MARK", mark);
+  // What the run says with memory to spare (no allocation as late as this
+  // one), which a run that did without a failed allocation must say too.
+  SetVariable(env, "ROKUMASU_FAIL_ALLOCATION", std::to_string(kMostAllocations * 1000));
+  ASSERT_TRUE(RunCommand(command, env, kRunTimeout)) << "with no allocation failing: still running";
+  ASSERT_FALSE(std::filesystem::exists(mark)) << "more than " << kMostAllocations * 1000 << " allocations";
+  const std::string spare_out = Read(out), spare_err = Read(err);
   long n = 1;
   for (; n <= kMostAllocations; ++n) {
     std::filesystem::remove(mark);
@@ -70,7 +76,12 @@ TEST_P(OutOfMemoryTest, AnyAllocationThatFailsIsSaidInOneLine) {
       EXPECT_EQ(end->Describe(), answering.status) << "with no allocation failing";
       break;
     }
-    if (end->Describe() == answering.status) continue;  // the program did without what it asked for
+    if (end->Describe() == answering.status) {  // the program did without what it asked for
+      EXPECT_EQ(Read(out), spare_out) << "allocation " << n << " failed";
+      EXPECT_EQ(Read(err), spare_err) << "allocation " << n << " failed";
+      if (HasFailure()) break;
+      continue;
+    }
     EXPECT_EQ(end->Describe(), "exit status 1") << "allocation " << n << " failed; stderr: " << Read(err);
     const std::string said = Read(err);
     EXPECT_TRUE(said.starts_with("rokumasu: out of memory: ") && said.find('\n') == said.size() - 1)
