@@ -93,16 +93,15 @@ int ConnectToServer(int server_display) {
 
 // Reads what `way.from` has, to be passed on `delay` from now.
 void ReadFrom(Way& way, Clock::duration delay) {
-  std::string bytes(kReadBytes, '\0');
-  const ssize_t got = read(way.from, bytes.data(), bytes.size());
+  static char read_into[kReadBytes];  // each piece keeps only the bytes it holds
+  const ssize_t got = read(way.from, read_into, sizeof read_into);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (got <= 0) {
     way.ended = true;
     way.pending.push_back(Piece{Clock::now() + delay, {}});  // the end, passed on in its turn
     return;
   }
-  bytes.resize(static_cast<std::size_t>(got));
-  way.pending.push_back(Piece{Clock::now() + delay, std::move(bytes)});
+  way.pending.push_back(Piece{Clock::now() + delay, std::string(read_into, static_cast<std::size_t>(got))});
 }
 
 // Writes what has fallen due; true while some of it is waiting for room.
@@ -169,8 +168,10 @@ int main(int argc, char* argv[]) {
       for (Way* way : {&c.up, &c.down}) {
         const bool waits = way == &c.up ? up_waits : down_waits;
         if (!way->ended) polled.push_back({way->from, POLLIN, 0});
+        // A way waiting for room is woken by its room, not by its piece's
+        // due time, which has passed: that would spin.
         if (waits) polled.push_back({way->to, POLLOUT, 0});
-        timeout = ToDue(*way, timeout);
+        if (!waits) timeout = ToDue(*way, timeout);
       }
     }
     connections.remove_if([](const Connection& c) {
