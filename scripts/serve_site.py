@@ -29,6 +29,20 @@ TYPES = {
 }
 
 
+def takes_gzip(accepted):
+    """Whether an Accept-Encoding takes gzip: named (or *) with no q of 0."""
+    for coding in accepted.split(","):
+        name, *parameters = [part.strip() for part in coding.split(";")]
+        if name.lower() not in ("gzip", "*"):
+            continue
+        q = next((p[2:] for p in parameters if p.lower().startswith("q=")), "1")
+        try:
+            return float(q) > 0
+        except ValueError:
+            return False
+    return False
+
+
 class SiteServer:
     """The site at http://127.0.0.1:PORT/PREFIX/, in a thread of its own; every request is kept in `requests` as
     (path, status). `extra` maps further paths under the prefix to (type, bytes) served beside the site's files,
@@ -67,9 +81,10 @@ class SiteServer:
                 status, kind, body = server.answer(path)
                 # Compressed as hosts compress, all but the pictures that are
                 # compressed already.
-                packed = status == 200 and kind != "image/png" and "gzip" in self.headers.get("Accept-Encoding", "")
+                packed = status == 200 and kind != "image/png" and takes_gzip(self.headers.get("Accept-Encoding", ""))
                 tag = '"' + hashlib.sha256(body).hexdigest()[:32] + ('-gzip"' if packed else '"')
-                if status == 200 and tag in self.headers.get("If-None-Match", ""):
+                asked = self.headers.get("If-None-Match", "")
+                if status == 200 and (asked.strip() == "*" or tag in asked):
                     status, body = 304, b""
                 elif packed:
                     body = gzip.compress(body, 6)

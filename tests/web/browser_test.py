@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.request
 
 import numpy as np
@@ -881,6 +882,19 @@ class StaticHostTest(PageTest):
                 with urllib.request.urlopen(self.server.url + name) as answer:
                     body = answer.read()
                 self.assertEqual(head, (200, str(len(body)), "no-cache", b""))
+        # The page again, as the browser asks for it once it holds it: unchanged, it is not sent again.
+        for encoding, packed in [("gzip", True), ("gzip;q=0", False), ("br, *", True), ("identity", False)]:
+            with self.subTest(encoding=encoding):
+                asked = urllib.request.Request(self.server.url + "index.html", headers={"Accept-Encoding": encoding})
+                with urllib.request.urlopen(asked) as answer:
+                    tag, vary, sent = answer.headers["ETag"], answer.headers["Vary"], answer.headers["Content-Encoding"]
+                self.assertEqual((vary, sent == "gzip"), ("Accept-Encoding", packed))
+                for holding in [tag, "*"]:
+                    again = urllib.request.Request(self.server.url + "index.html",
+                                                   headers={"Accept-Encoding": encoding, "If-None-Match": holding})
+                    with self.assertRaises(urllib.error.HTTPError) as answer:
+                        urllib.request.urlopen(again)
+                    self.assertEqual((answer.exception.code, answer.exception.headers["ETag"]), (304, tag))
 
 
 class LayoutShiftTest(PageTest):
