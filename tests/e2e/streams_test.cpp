@@ -132,11 +132,18 @@ TEST(TraceReaderTest, AFullTracePipeNeitherStopsTheGameNorLosesCountOfTheLinesDr
 // and the file holds whole lines up to the limit, however small it is.
 class TraceFileLimitTest : public ::testing::TestWithParam<int> {};
 
+// A file of one test, gone with it however the test ends.
+struct RemovedAtEnd {
+  std::string path;
+  ~RemovedAtEnd() { std::remove(path.c_str()); }
+};
+
 TEST_P(TraceFileLimitTest, TheGamePlaysOnAndTheFileHoldsWholeLines) {
   constexpr int kCol = 2, kRow = 2;  // a target of every opening
   const int limit = 1024 * GetParam();
-  const std::string path =
-      ::testing::TempDir() + "rokumasu-e2e-trace-limit-" + std::to_string(getpid()) + "-" + std::to_string(GetParam());
+  const RemovedAtEnd trace{::testing::TempDir() + "rokumasu-e2e-trace-limit-" + std::to_string(getpid()) + "-" +
+                           std::to_string(GetParam())};
+  const std::string& path = trace.path;
   GameSession game;
   LaunchOptions options;
   options.environment = {"ROKUMASU_TICK_TRACE=1"};
@@ -157,7 +164,6 @@ TEST_P(TraceFileLimitTest, TheGamePlaysOnAndTheFileHoldsWholeLines) {
   EXPECT_TRUE(EndsWithStatusZero(game.Game()));
   std::ifstream in(path);
   const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
   EXPECT_LE(static_cast<int>(said.size()), limit);
   // Filled as far as whole lines go: a line is some 45 bytes.
   EXPECT_GT(static_cast<int>(said.size()), limit - 64) << said;
