@@ -195,6 +195,13 @@ class PageTest(unittest.TestCase):
         shot = self.picture()
         return shot if np.count_nonzero(np.any(shot != shot[0, 0], axis=2)) > 1000 else None
 
+    def problem_said(self, what):
+        """Waits until the page says a problem in place of the game (`what` it waits for); the line it says, and
+        whether the canvas is hidden."""
+        self.wait_until(lambda: self.browser.run("return !document.getElementById('problem').hidden"), what)
+        return self.browser.run(
+            "return [document.getElementById('problem').textContent, document.getElementById('game').hidden]")
+
     def kept(self):
         """Whether the page's service worker is active: every file of the site is kept."""
         return self.browser.run("return navigator.serviceWorker.getRegistration()"
@@ -364,10 +371,7 @@ class QuitTest(PageTest):
 class RefusalTest(PageTest):
     def test_a_scale_the_game_cannot_take_is_refused_on_the_page(self):
         self.open_page("scale=9")
-        self.wait_until(lambda: self.browser.run("return !document.getElementById('problem').hidden"),
-                        "the page to say why the game did not start")
-        said, canvas_hidden = self.browser.run(
-            "return [document.getElementById('problem').textContent, document.getElementById('game').hidden]")
+        said, canvas_hidden = self.problem_said("the page to say why the game did not start")
         self.assertIn("--scale wants a whole number from 1 to 8, not '9'", said)
         self.assertTrue(canvas_hidden, "the canvas is still shown")
         self.assertEqual(self.record()["presents"], [], "the game drew on its canvas")
@@ -841,10 +845,7 @@ class StaticHostTest(PageTest):
     def test_from_a_file_the_page_says_in_a_line_how_to_play_it(self):
         self.open_browser()
         self.browser.open("file://" + os.path.join(ARGS.site, "index.html"))
-        self.wait_until(lambda: self.browser.run("return !document.getElementById('problem').hidden"),
-                        "the page to say what to do")
-        said, canvas_hidden = self.browser.run(
-            "return [document.getElementById('problem').textContent, document.getElementById('game').hidden]")
+        said, canvas_hidden = self.problem_said("the page to say what to do")
         self.assertIn("ウェブサーバー", said)
         self.assertTrue(canvas_hidden, "the canvas is still shown")
         self.checks_page = False  # no record from a file, and the browser refuses the page's fetches
